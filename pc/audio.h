@@ -1,0 +1,17 @@
+// The machine's sound output: a mono stream of 8-bit signed samples. The
+// host calls 'pull' for each block it plays: on its audio thread in the
+// window host, on the virtual clock in the headless host.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace pc {
+
+using AudioPull = std::function<void(std::int8_t* out, int samples)>;
+
+// Opens the output at 'rate' samples per second in blocks of 'block'
+// samples; false when the machine has no sound device.
+bool audio_open(int rate, int block, AudioPull pull);
+void audio_close();
+
+}  // namespace pc

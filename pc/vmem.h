@@ -1,0 +1,23 @@
+// Video memory at segment A000h: 64 KB of addresses, each naming one byte
+// in each of the four planes. Every access goes through the VGA's latches,
+// Map Mask, Read Map Select, Graphics Mode, Data Rotate and Bit Mask exactly
+// as the card does; addresses wrap at 64 KB.
+//
+// The block forms are what a `rep movsb` or `rep stosw` does (the same
+// effect as the byte loop), made fast for the register states the programs
+// draw in.
+#pragma once
+#include "types.h"
+
+byte vmem_read(word addr);              // loads the four latches
+void vmem_write(word addr, byte value);
+
+// rep movsb inside video memory: for i in 0..count-1, read src+i, write dst+i.
+void vmem_movsb(word dst, word src, dword count);
+// rep movsb from main memory into video memory.
+void vmem_store(word dst, const byte* src, dword count);
+// The same, leaving the addresses whose source byte is 0 untouched (the
+// transparent sprite row: a byte copy with a zero test).
+void vmem_store_nz(word dst, const byte* src, dword count);
+// rep stosw: count words (low byte first) from dst.
+void vmem_stosw(word dst, word value, dword count);
