@@ -1,0 +1,55 @@
+#include "options.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "modexlib/modexlib.h"
+#include "pc/dos.h"
+
+namespace {
+
+const char cfg_name[] = "BRUMELT.CFG";
+constexpr int top = 63;  // a DAC component runs 0 to 63
+
+constexpr byte left_button = 1, right_button = 2;
+
+}  // namespace
+
+void setoptions(options* o) {
+    std::vector<byte> pal(768);
+    getpal(pal.data());
+    for (byte& c : pal) c = byte(std::clamp(c + o->brightness, 0, top));
+    setpal(pal.data());
+    if (o->invcol) {
+        for (byte& c : pal) c = byte(top - c);
+        setpal(pal.data());
+    }
+    setmickey(o->sens_x, o->sens_y, o->doub);
+    o->bout[0] = o->lefty ? right_button : left_button;
+    o->bout[1] = o->lefty ? left_button : right_button;
+}
+
+int saveoptions(options* o) {
+    std::FILE* f = dos::fopen(cfg_name, "wb");
+    if (!f) return 0;
+    bool written = std::fwrite(o, sizeof *o, 1, f) == 1;
+    // The block reaches the file only when it is closed.
+    bool closed = std::fclose(f) == 0;
+    return written && closed;
+}
+
+int loadoptions(options* o) {
+    std::FILE* f = dos::fopen(cfg_name, "rb");
+    if (!f) return 0;
+    options read;
+    bool whole = std::fread(&read, sizeof read, 1, f) == 1;
+    std::fclose(f);
+    // A short file leaves the record as it was.
+    if (whole) *o = read;
+    return whole;
+}
+
+void initoptions(options* o) {
+    dos::printf("\xFE Loading options ");
+    dos::printf(loadoptions(o) ? "ok!\n" : "error!\n");
+}
