@@ -36,15 +36,18 @@ Wave water_tune() {
     return w;
 }
 
-// The storm: trembling strings in D minor, horns and kettle drums under a
-// roll of thunder.
+// The storm: a clap of thunder, rain, trembling strings in D minor, horns
+// and kettle drums.
 Wave storm_tune() {
     constexpr int step = 2646;
-    Wave w = thunder(31, 2.0f);
-    play(w, patch::strings, "D3+F3+A3:8 Bb2+D3+F3:8 | G2+Bb2+D3:8 A2+C#3+E3:8", {.step_len = step, .gain = 0.2f});
+    Wave w = noise_sweep(31, 'h', 6000, 1500, 0.7f, 0.15f, 0.04f);
+    mix(w, thunder(32, 2.0f), samples(0.02), 1.2f);
+    mix(w, noise_sweep(33, 'b', 5000, 5000, 0.8f, 4.2f, 3.0f), 0, 0.06f);
+    play(w, patch::strings, "D3+F3+A3:8 Bb2+D3+F3:8 | G2+Bb2+D3:8 A2+C#3+E3:8", {.step_len = step, .gain = 0.15f});
+    play(w, patch::strings, "D4+A4:8 D4+F4:8 | D4+G4:8 C#4+E4:8", {.step_len = step, .gain = 0.1f});
     play(w, patch::brass, "D4:3 D4:1 F4:2 A4:2 D5:8 | C5:2 Bb4:2 A4:2 G4:2 A4:8",
          {.step_len = step, .gain = 0.45f});
-    drum(w, kick(95, 73, 0.6f), "X.......x.......X...x...X.x.x.x.", {.step_len = step, .gain = 0.7f});
+    drum(w, kick(95, 73, 0.6f), "X.......x.......X...x...X.x.x.x.", {.step_len = step, .gain = 0.6f});
     return w;
 }
 
@@ -65,23 +68,23 @@ Wave sky_tune() {
 }  // namespace
 
 CONTENT_MAKER(sounds_level1) {
-    out.sounds("niveau1", {effect("MUSIQUE", snow_tune()), effect("MONSTRE", squeak(1100)),
+    out.sounds("niveau1", {tune("MUSIQUE", snow_tune(), kPeak, false), effect("MONSTRE", squeak(1500)),
                            effect("ARME1", shot(101, 170)), effect("ARME2", rapid_shot(102))});
 }
 
 CONTENT_MAKER(sounds_level2) {
-    out.sounds("niveau2", {effect("MUSIQUE", water_tune()), effect("MONSTRE", squeak(1000)),
+    out.sounds("niveau2", {tune("MUSIQUE", water_tune(), kPeak, false), effect("MONSTRE", squeak(1400)),
                            effect("ARME1", shot(201, 160)), effect("ARME2", bazooka(202))});
 }
 
 CONTENT_MAKER(sounds_level3) {
-    out.sounds("niveau3", {effect("MUSIQUE", storm_tune()), effect("MONSTRE", squeak(900)),
+    out.sounds("niveau3", {tune("MUSIQUE", storm_tune(), kPeak, false), effect("MONSTRE", squeak(1300)),
                            effect("ARME1", shot(301, 150)), effect("ARME2", magic_thunder(302))});
 }
 
 // The level loads its third and fourth weapons' sounds but never plays them.
 CONTENT_MAKER(sounds_level4) {
-    out.sounds("niveau4", {effect("MUSIQUE", sky_tune()), effect("MONSTRE", squeak(1200)),
+    out.sounds("niveau4", {tune("MUSIQUE", sky_tune(), kPeak, false), effect("MONSTRE", squeak(1600)),
                            effect("ARME1", shot(401, 180)), effect("ARME2", bazooka(402)),
                            effect("ARME3", rocket_launch(403)), effect("ARME4", explosion(404))});
 }

@@ -58,7 +58,7 @@ Wave credits_tune() {
         snares += bar == 7 ? "....x.......x.oo" : "....x.......x...";
         hats += "o.x.o.x.o.x.o.x.";
     }
-    drum(w, kick(130, 50, 0.3f), kicks, track(0.6f));
+    drum(w, kick(130, 50, 0.3f), kicks, track(0.45f));
     drum(w, snare(61, 0.15f), snares, track(0.3f));
     drum(w, hat(62, 0.04f), hats, track(0.15f));
     play(w, patch::bass,
@@ -73,7 +73,7 @@ Wave credits_tune() {
     play(w, patch::flute,
          "E5:4 G5:4 C6:6 B5:2 | A5:4 G5:2 E5:2 C5:8 | F5:4 A5:4 C6:4 D6:2 C6:2 | B5:8 G5:4 -:4 | "
          "E5:4 G5:4 C6:4 E6:4 | D6:2 C6:2 A5:4 E5:4 G5:4 | F5:4 A5:4 G5:2 F5:2 D5:2 B4:2 | C5:12 -:4",
-         track(0.4f));
+         track(0.55f));
     play(w, patch::bell, "-:56 G5 B5 D6 G6 -:60 C6 E6 G6 C7", track(0.15f));
     return w;
 }
@@ -95,7 +95,7 @@ Wave fanfare() {
     drum(w, kick(80, 65, 0.7f), "X...x...X...x...X...x...X.x.x.x.X...............", t);
     t.gain = 0.3f;
     drum(w, snare(81, 0.15f), "........................xoxoxxXX", t);
-    t.gain = 0.35f;
+    t.gain = 0.25f;
     drum(w, crash(82, 2.0f), "................................X", t);
     return w;
 }
@@ -109,11 +109,11 @@ Wave title_sting() {
 }  // namespace
 
 CONTENT_MAKER(sounds_menu) {
-    out.sounds("niveau5", {loop("MUSIQUE", menu_tune(), kPeak), loop("MONSTRE", menu_groove(), kPeak),
+    out.sounds("niveau5", {tune("MUSIQUE", menu_tune(), kPeak, true), tune("MONSTRE", menu_groove(), kPeak, true),
                            effect("ARME1", shot(501, 170)), effect("ARME2", title_sting()),
                            effect("ARME3", chime())});
 }
 
-CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {loop("MUSIQUE", credits_tune(), kSoloPeak)}); }
+CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), kSoloPeak, true)}); }
 
-CONTENT_MAKER(sounds_highscores) { out.sounds("niveau8", {effect("MUSIQUE", fanfare(), kSoloPeak)}); }
+CONTENT_MAKER(sounds_highscores) { out.sounds("niveau8", {tune("MUSIQUE", fanfare(), kSoloPeak, false)}); }

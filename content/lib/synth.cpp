@@ -70,6 +70,9 @@ Wave fm_note(const Patch& p, double hz, double held) {
             semis += p.vibrato * std::min(1.0, (t - p.vib_delay) / 0.2) * std::sin(kTwoPi * p.vib_rate * t);
         double f = hz * std::pow(2.0, semis / 12);
         double index = p.index_end + (p.index - p.index_end) * std::exp(-t / p.index_time);
+        // Key scaling: high notes get less depth, so no side band folds back
+        // past half the sample rate.
+        index = std::min(index, std::max(0.0, (kRate * 0.45 - f) / (f * p.ratio) - 1));
         double s = std::sin(kTwoPi * pc + index * std::sin(kTwoPi * pm));
         if (p.detune != 0) s = 0.5 * (s + std::sin(kTwoPi * pc2 + index * std::sin(kTwoPi * pm2)));
         pc += f / kRate;
@@ -143,8 +146,16 @@ Notes parse_notes(const std::string& text) {
     return out;
 }
 
+// A loop's parts must fit its ring exactly; a longer one is a slip of the pen.
+static void check_fits(const Wave& out, int steps, const Track& t, const std::string& what) {
+    if (t.wrap && size_t(t.first_step + steps) * size_t(t.step_len) > out.size())
+        throw std::invalid_argument("\"" + what + "\" runs past the end of its loop");
+}
+
 void play(Wave& out, const Patch& p, const std::string& notes, const Track& t, int transpose) {
-    for (const Note& n : parse_notes(notes).notes) {
+    Notes parsed = parse_notes(notes);
+    check_fits(out, parsed.steps, t, notes);
+    for (const Note& n : parsed.notes) {
         double held = n.len * t.step_len * t.legato / kRate;
         for (int m : n.midi)
             mix(out, fm_note(p, midi_hz(m + transpose), held), long(t.first_step + n.step) * t.step_len, t.gain,
@@ -187,6 +198,7 @@ Wave sleighbell(uint32_t seed, float seconds) {
 }
 
 void drum(Wave& out, const Wave& hit, const std::string& pattern, const Track& t) {
+    check_fits(out, int(pattern.size()), t, pattern);
     for (size_t i = 0; i < pattern.size(); ++i) {
         float level = 0;
         switch (pattern[i]) {
@@ -227,7 +239,7 @@ Wave tone_sweep(float hz_from, float hz_to, float glide, float seconds, float de
 
 Wave rumble(uint32_t seed, float seconds, float hz, float decay) {
     Rng rng(seed), swell_rng(seed ^ 0x9e3779b9u);
-    Svf body, swell;
+    Svf low_cut, body, swell;
     Wave w(size_t(samples(seconds)));
     double brown = 0;
     for (size_t i = 0; i < w.size(); ++i) {
@@ -235,7 +247,8 @@ Wave rumble(uint32_t seed, float seconds, float hz, float decay) {
         brown = 0.995 * brown + 0.1 * rng.uniform();
         float s = swell.step(swell_rng.uniform(), 4, 0.7).low;
         float gust = std::clamp(0.6f + 12.0f * s, 0.15f, 1.6f);
-        w[i] = body.step(float(brown), hz, 0.9).low * gust * float(std::exp(-t / decay)) * attack_ramp(t, 0.03);
+        float rolled = low_cut.step(float(brown), 45, 0.7).high;  // no sub-bass to eat the headroom
+        w[i] = body.step(rolled, hz, 0.9).low * gust * float(std::exp(-t / decay)) * attack_ramp(t, 0.03);
     }
     fade_tail(w, 0.2f);
     return w;

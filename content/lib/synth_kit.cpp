@@ -11,9 +11,9 @@ const Patch marimba{.ratio = 4.0f, .index = 2.2f, .index_end = 0.0f, .index_time
 const Patch epiano{.ratio = 1.0f, .index = 1.8f, .index_end = 0.4f, .index_time = 0.3f,
                    .env = {0.004f, 0.6f, 0.15f, 0.2f}, .detune = 6};
 // The depth grows during the attack, as a horn's tone brightens.
-const Patch brass{.ratio = 1.0f, .index = 0.4f, .index_end = 2.0f, .index_time = 0.05f,
+const Patch brass{.ratio = 1.0f, .index = 0.4f, .index_end = 2.6f, .index_time = 0.05f,
                   .env = {0.03f, 0.4f, 0.7f, 0.08f}, .vibrato = 0.12f, .vib_delay = 0.25f};
-const Patch flute{.ratio = 1.0f, .index = 0.5f, .index_end = 0.25f, .index_time = 0.05f,
+const Patch flute{.ratio = 1.0f, .index = 0.8f, .index_end = 0.5f, .index_time = 0.05f,
                   .env = {0.04f, 0.5f, 0.8f, 0.08f}, .vibrato = 0.18f, .detune = 4};
 const Patch lead{.ratio = 2.0f, .index = 1.6f, .index_end = 0.9f, .index_time = 0.08f,
                  .env = {0.008f, 0.2f, 0.6f, 0.05f}, .vibrato = 0.15f, .vib_delay = 0.2f};
@@ -28,13 +28,16 @@ const Patch bubble{.ratio = 1.0f, .index = 0.2f, .index_end = 0.0f, .index_time 
 }  // namespace patch
 
 Sound effect(const char* key, const Wave& w, float peak) { return {key, to_pcm(w, peak, false)}; }
-Sound loop(const char* key, const Wave& w, float peak) { return {key, to_pcm(w, peak, true)}; }
+Sound tune(const char* key, Wave w, float peak, bool loop) {
+    saturate(w, 1.3f);
+    return {key, to_pcm(w, peak, loop)};
+}
 
 Wave shot(uint32_t seed, float body_hz) {
-    Wave w = noise_sweep(seed, 'l', 9000, 400, 0.8f, 0.24f, 0.045f);
-    mix(w, tone_sweep(body_hz, body_hz / 3, 0.03f, 0.22f, 0.05f), 0, 0.9f);
-    mix(w, noise_sweep(seed + 1, 'h', 3000, 3000, 0.7f, 0.02f, 0.004f), 0, 0.5f);
-    saturate(w, 2.5f);
+    Wave w = noise_sweep(seed, 'l', 9000, 400, 0.8f, 0.24f, 0.05f);
+    mix(w, tone_sweep(body_hz, body_hz / 3, 0.03f, 0.22f, 0.04f), 0, 0.5f);
+    mix(w, noise_sweep(seed + 1, 'h', 3000, 3000, 0.7f, 0.02f, 0.004f), 0, 0.7f);
+    saturate(w, 3.0f);
     return w;
 }
 
@@ -48,14 +51,14 @@ Wave rapid_shot(uint32_t seed) {
 
 Wave squeak(float hz) {
     Wave w = tone_sweep(420, 150, 0.01f, 0.06f, 0.02f);
-    Patch squee{.ratio = 1.0f, .index = 0.8f, .index_end = 0.3f, .index_time = 0.05f,
+    Patch squee{.ratio = 1.0f, .index = 1.6f, .index_end = 0.8f, .index_time = 0.05f,
                 .env = {0.005f, 0.2f, 0.6f, 0.03f}, .vibrato = 0.5f, .vib_rate = 30, .vib_delay = 0,
-                .glide = -7, .glide_time = 0.02f};
+                .glide = -9, .glide_time = 0.025f};
     Patch eek = squee;
-    eek.glide = 5;
+    eek.glide = 6;
     eek.glide_time = 0.05f;
-    mix(w, fm_note(squee, hz, 0.07), samples(0.02), 0.8f);
-    mix(w, fm_note(eek, hz * 0.84, 0.1), samples(0.09), 0.8f);
+    mix(w, fm_note(squee, hz, 0.07), samples(0.02), 0.7f);
+    mix(w, fm_note(eek, hz * 0.84, 0.1), samples(0.09), 0.7f);
     return w;
 }
 
@@ -66,9 +69,9 @@ Wave rocket_launch(uint32_t seed) {
 }
 
 Wave explosion(uint32_t seed) {
-    Wave w = noise_sweep(seed, 'l', 3000, 120, 0.7f, 1.2f, 0.35f);
-    mix(w, tone_sweep(70, 28, 0.15f, 1.0f, 0.3f), 0, 0.8f);
-    mix(w, thunder(seed + 1, 1.2f), 0, 0.5f);
+    Wave w = noise_sweep(seed, 'l', 4000, 150, 0.7f, 1.2f, 0.35f);
+    mix(w, tone_sweep(110, 45, 0.12f, 1.0f, 0.25f), 0, 0.5f);
+    mix(w, thunder(seed + 1, 1.2f), 0, 0.7f);
     saturate(w, 2.0f);
     return w;
 }
@@ -79,7 +82,7 @@ Wave bazooka(uint32_t seed) {
     return w;
 }
 
-Wave thunder(uint32_t seed, float seconds) { return rumble(seed, seconds, 260, seconds / 3); }
+Wave thunder(uint32_t seed, float seconds) { return rumble(seed, seconds, 260, seconds / 2); }
 
 Wave magic_thunder(uint32_t seed) {
     Wave w;
@@ -88,7 +91,7 @@ Wave magic_thunder(uint32_t seed) {
     long crack = samples(0.2);
     mix(w, noise_sweep(seed, 'h', 6000, 1500, 0.7f, 0.15f, 0.04f), crack, 1.0f);
     mix(w, noise_sweep(seed + 1, 'l', 8000, 800, 0.7f, 0.15f, 0.06f), crack, 0.8f);
-    mix(w, thunder(seed + 2, 2.3f), crack + samples(0.02), 1.2f);
+    mix(w, thunder(seed + 2, 2.3f), crack + samples(0.02), 2.0f);
     saturate(w, 1.5f);
     return w;
 }

@@ -29,9 +29,10 @@ extern const Patch strings;  // trembling chords of the storm
 extern const Patch bubble;   // a rising bloop
 }  // namespace patch
 
-// The finished entries of a sound file.
+// The finished entries of a sound file. A tune is evened out a little
+// first, so that its drums do not set its loudness alone.
 Sound effect(const char* key, const Wave& w, float peak = kPeak);
-Sound loop(const char* key, const Wave& w, float peak);
+Sound tune(const char* key, Wave w, float peak, bool loop);
 
 Wave shot(uint32_t seed, float body_hz);
 Wave rapid_shot(uint32_t seed);  // automatic fire: short and soft, for a shot every 86 ms
