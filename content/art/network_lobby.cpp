@@ -1,0 +1,114 @@
+// The network lobby's pictures: reseau01 (the background), logo (the
+// turning logo), sprite13 (the four large animals) and alpha01 (the letter
+// font of the lobby and the match). All share the network palette; the
+// lobby turns its colours 32-47 every frame, so the colour-wheel ramp there
+// is used only where a moving rainbow is meant.
+#include <string>
+
+#include "lib/lettering.h"
+#include "lib/outline.h"
+#include "lib/pixmap.h"
+#include "lib/registry.h"
+#include "network_animals.h"
+#include "screens_common.h"
+
+using namespace art;
+using content::TextStyle;
+
+namespace {
+
+Image network_picture() {
+    Image img;
+    set_palette(img, true);
+    return img;
+}
+
+// A frame of diagonal colour-wheel stripes; the palette turn makes it run.
+void rainbow_frame(Image& img, int x, int y, int w, int h, int t) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            bool edge = i < x + t || i >= x + w - t || j < y + t || j >= y + h - t;
+            if (edge) img.set(i, j, uint8_t(CYCLE + ((i + j) / 3) % 15));
+        }
+    img.frame_rect(x, y, w, h, INK);
+    img.frame_rect(x + t, y + t, w - 2 * t, h - 2 * t, INK);
+}
+
+// A recessed dark panel for text drawn by the game.
+void well(Image& img, int x, int y, int w, int h) {
+    shade_fill(img, x, y, w, h, NIGHT, 1, 3, y, y + h - 1);
+    img.frame_rect(x, y, w, h, INK);
+    img.line(x + 1, y + h - 1, x + w - 1, y + h - 1, STONE + 8);
+    img.line(x + w - 1, y + 1, x + w - 1, y + h - 1, STONE + 8);
+}
+
+}  // namespace
+
+CONTENT_MAKER(network_lobby) {
+    Image img = network_picture();
+    shade_fill(img, 0, 0, 320, 200, TEAL, 2, 6, 0, 199);
+    Rng rng(31);
+    for (int k = 0; k < 400; ++k) img.set(rng.below(320), rng.below(200), TEAL + 7);
+    rainbow_frame(img, 0, 0, 320, 200, 4);
+    content::draw_text_centred(img, font16(), 160, 8, "BRUMNET : la chasse en réseau",
+                               TextStyle{WHITE, -1, INK, 1});
+    // Player list: the game writes the names at (22, 62 + 15 k).
+    panel(img, 12, 34, 102, 94, STONE);
+    content::draw_text_centred(img, font8(), 63, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
+    for (int k = 0; k < 4; ++k) well(img, 18, 58 + 15 * k, 90, 13);
+    // Animal showcase: the game stands the animal on row 99 around x 260.
+    panel(img, 222, 26, 76, 84, STONE);
+    well(img, 228, 31, 64, 70);
+    img.fill_rect(229, 96, 62, 4, GREEN + 5);
+    content::draw_text_centred(img, font8(), 260, 101, "ESPACE", TextStyle{INK, -1, -1, 1});
+    // The logo turns around row 115 between x 115 and 229.
+    well(img, 110, 92, 124, 46);
+    // Message bar: the game writes on row 186.
+    well(img, 8, 182, 304, 13);
+    out.picture("reseau01", img);
+}
+
+CONTENT_MAKER(network_logo) {
+    Image img = network_picture();
+    content::Lettering st;
+    st.scale = 2;
+    st.top = CYCLE;
+    st.bottom = CYCLE + 14;
+    st.thickness = 1;
+    content::draw_lettering(img, font16(), 57, 3, "BRUMNET", st);
+    // Keep the logo inside its 114 by 40 rectangle.
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (x >= 114 || y >= 40) img.set(x, y, 0);
+    out.picture("logo", img);
+}
+
+CONTENT_MAKER(network_animals_large) {
+    Image img = network_picture();
+    struct Cut {
+        int kind, x, w, h;
+    };
+    static const Cut cuts[] = {{0, 83, 57, 63}, {1, 0, 44, 58}, {2, 147, 46, 60}, {3, 51, 27, 65}};
+    for (const Cut& c : cuts) draw_animal(img, c.kind, c.x, 0, c.w, c.h);
+    out.picture("sprite13", img);
+}
+
+CONTENT_MAKER(network_alpha) {
+    Image img = network_picture();
+    const content::PixSheet sheet = content::load_pix(out.source_dir + "/pix/network_alpha.pix");
+    static const char* names[43] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+                                    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3",
+                                    "4", "5", "6", "7", "8", "9", "colon", "semicolon", "less", "equals",
+                                    "greater", "question", "at"};
+    Image layer;
+    for (int i = 0; i < 43; ++i) content::draw_pix(layer, content::pix(sheet, names[i]), 7 * i, 0);
+    // Light at the top of each letter, warmer at the foot.
+    static const uint8_t shade[7] = {WHITE, WHITE, GOLD + 15, GOLD + 14, GOLD + 13, GOLD + 12, GOLD + 12};
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7 * 43; ++x)
+            if (layer.at(x, y)) layer.set(x, y, shade[y]);
+    content::outline(layer, INK);
+    for (int x = 0; x < 320; ++x) layer.set(x, 7, 0);  // the ring stays inside the 7 rows
+    content::overlay(img, layer);
+    out.picture("alpha01", img);
+}

@@ -1,0 +1,276 @@
+// The network match's pictures: ecran11 over ecran12 (the farmyard, 400
+// rows of which the lower 260 can be seen), decor10 (the pieces in front of
+// the seven holes, cut where they are drawn), sprite11 (the earth bank that
+// rises in front of a ducking player) and sprite12 (the four small animals).
+// The holes: 0 hollow stump, 1, 2, 6 burrows in the front bank, 3 barrel,
+// 4 bucket, 5 chimney.
+#include <algorithm>
+#include <cmath>
+
+#include "lib/outline.h"
+#include "lib/registry.h"
+#include "network_animals.h"
+#include "screens_common.h"
+
+using namespace art;
+
+namespace {
+
+Image network_picture() {
+    Image img;
+    set_palette(img, true);
+    return img;
+}
+
+// Top rows of the meadow behind everything and of the bank in front.
+int meadow_top(int x) { return 120 + int(3 * std::sin(x / 23.0)); }
+
+int bank_top(int x) {
+    if (x < 92) return 200;
+    if (x < 116) return 126 + (116 - x) * (116 - x) / 8;  // the bank's rounded end
+    if (x < 215) return 126 + int(2 * std::sin(x / 9.0));
+    if (x < 265) return 126 + (x - 215) * 19 / 50;
+    return 145;
+}
+
+struct Hole {
+    int cx, edge, rx;
+};
+// Burrows in the ground, at the match's hole table (x centre, edge row).
+const Hole kBurrows[] = {{150, 133, 13}, {180, 133, 13}, {278, 152, 13}};
+
+bool in_opening(const Hole& h, int x, int y) {
+    int dx = x - h.cx, dy = y - (h.edge - 3);
+    return y < h.edge && dx * dx * 16 + dy * dy * h.rx * h.rx <= h.rx * h.rx * 16;
+}
+
+// The picture in two layers: 'back' behind the animals, 'front' before them.
+struct Scene {
+    Image back = network_picture();
+    Image front;
+};
+
+void sky(Image& img, int dy) {
+    shade_fill(img, 0, dy, 320, 400, SKY, 6, 13, dy + 140, dy + 300);
+    Rng rng(41);
+    for (int k = 0; k < 6; ++k) {  // a few flat clouds
+        int cx = rng.below(320), cy = dy + 150 + rng.below(110);
+        for (int i = 0; i < 4; ++i) img.ellipse_fill(cx + i * 9 - 14, cy - (i % 2) * 3, 12, 5, GREY + 15);
+        img.ellipse_fill(cx, cy + 3, 26, 3, SKY + 12);
+    }
+}
+
+void hills(Image& img) {
+    for (int x = 0; x < 320; ++x) {
+        int top = 78 + int(10 * std::sin(x / 41.0 + 1) + 5 * std::sin(x / 17.0));
+        shade_fill(img, x, top, 1, 60, GREEN, 6, 3, top, top + 40);
+        img.set(x, top, GREEN + 8);
+    }
+}
+
+void house(Image& img) {
+    // Wall with a window and a door.
+    img.fill_rect(268, 86, 52, 44, CREAM + 10);
+    for (int y = 90; y < 130; y += 6) img.line(269, y, 319, y, CREAM + 8);
+    img.frame_rect(268, 86, 53, 44, INK);
+    img.fill_rect(276, 96, 14, 12, SKY + 3);
+    img.frame_rect(276, 96, 14, 12, INK);
+    img.line(283, 96, 283, 107, INK);
+    img.fill_rect(298, 102, 14, 28, WOOD + 5);
+    img.frame_rect(298, 102, 14, 28, INK);
+    img.set(308, 116, GOLD + 14);
+    // Tiled roof below the ridge on row 58.
+    for (int y = 58; y < 90; ++y) {
+        int left = 280 - (y - 58) * 18 / 32;
+        for (int x = left; x < 320; ++x) img.set(x, y, uint8_t(RED + ((y - 58) % 6 == 0 ? 3 : 6 + ((x / 7 + y / 6) % 2))));
+        img.set(left, y, INK);
+    }
+    img.line(280, 58, 319, 58, INK);
+}
+
+void tree(Image& img) {
+    img.fill_rect(14, 60, 20, 70, BROWN + 5);
+    for (int y = 62; y < 130; y += 5) img.line(16 + y % 3, y, 20 + y % 3, y + 3, BROWN + 3);
+    img.frame_rect(14, 60, 20, 70, INK);
+    Rng rng(43);
+    for (int k = 0; k < 14; ++k)
+        img.disc(24 + rng.below(50) - 25, 36 + rng.below(26) - 13, 9 + rng.below(5), uint8_t(GREEN + 4 + k % 3));
+}
+
+void fence(Image& img) {
+    for (int x = 40; x < 230; x += 12) {
+        int g = meadow_top(x);
+        img.fill_rect(x, g - 16, 4, 16, WOOD + 9);
+        img.frame_rect(x, g - 16, 4, 16, INK);
+    }
+    for (int x = 40; x < 232; ++x) {
+        img.set(x, meadow_top(x) - 12, WOOD + 7);
+        img.set(x, meadow_top(x) - 7, WOOD + 7);
+    }
+}
+
+void meadow(Scene& s) {
+    Rng rng(47);
+    for (int x = 0; x < 320; ++x) {
+        int m = meadow_top(x), b = bank_top(x);
+        shade_fill(s.back, x, m, 1, 200 - m, GREEN, 9, 6, m, 140);
+        s.back.set(x, m, GREEN + 11);
+        for (int y = b; y < 200; ++y) {
+            uint8_t c = uint8_t(GREEN + (y == b ? 12 : y < b + 3 ? 10 : std::clamp(8 - (y - b) / 9, 3, 8)));
+            s.front.set(x, y, c);
+        }
+        if (b < 200) s.front.set(x, b - 1, INK);
+        if (b < 200) s.back.set(x, b - 1, INK);
+    }
+    for (int k = 0; k < 140; ++k) {  // flowers and tufts on the bank
+        int x = rng.below(320), y = bank_top(x) + 5 + rng.below(60);
+        if (y >= 200) continue;
+        s.front.set(x, y, k % 3 ? uint8_t(GOLD + 14) : uint8_t(PINK + 12));
+        s.front.set(x, y - 1, GREEN + 11);
+    }
+    for (int k = 0; k < 60; ++k) {  // and on the meadow
+        int x = rng.below(320), y = meadow_top(x) + 3 + rng.below(20);
+        s.back.set(x, y, GREEN + 12);
+    }
+    // Burrows: dark opening behind the animal, earth lip in front of it.
+    for (const Hole& h : kBurrows)
+        for (int y = h.edge - 10; y < h.edge + 4; ++y)
+            for (int x = h.cx - h.rx - 2; x <= h.cx + h.rx + 2; ++x) {
+                int dx = x - h.cx, dy = y - (h.edge - 3);
+                int r2 = dx * dx * 36 + dy * dy * (h.rx + 2) * (h.rx + 2);
+                if (r2 > (h.rx + 2) * (h.rx + 2) * 36) continue;
+                if (in_opening(h, x, y)) {
+                    s.back.set(x, y, INK);
+                    s.front.set(x, y, 0);
+                } else {
+                    s.front.set(x, y, uint8_t(BROWN + (y < h.edge - 3 ? 4 : 7)));
+                }
+            }
+}
+
+// An upright object whose open top has its front edge on row 'edge':
+// 'body' paints its pixels from column x0 to x1 and row 'edge' down to y1.
+void hollow(Scene& s, int x0, int x1, int edge, int y1, uint8_t dark, const std::function<uint8_t(int, int)>& body) {
+    int cx = (x0 + x1) / 2, rx = (x1 - x0) / 2;
+    for (int y = edge - 6; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            int dx = x - cx, dy = y - (edge - 3);
+            bool top = dx * dx * 9 + dy * dy * rx * rx <= rx * rx * 9;
+            if (y < edge && !top) continue;
+            if (y < edge) {
+                bool inside = dx * dx * 4 + dy * dy * rx * rx * 4 / 9 <= (rx - 2) * (rx - 2) * 4;
+                s.back.set(x, y, inside ? INK : dark);
+                if (!inside && dy > 0) s.front.set(x, y, dark);
+                continue;
+            }
+            uint8_t c = (x == x0 || x == x1) ? INK : body(x, y);
+            s.back.set(x, y, c);
+            s.front.set(x, y, c);
+        }
+}
+
+void stump(Scene& s) {  // hole 0 (250, 73)
+    hollow(s, 235, 265, 73, 112, BROWN + 9, [](int x, int y) {
+        return uint8_t(BROWN + 4 + ((x * 5 + y / 4) % 7 == 0 ? -2 : 0) + (x < 242 ? 2 : 0));
+    });
+    for (int x = 231; x < 270; ++x) s.front.set(x, 112, INK);
+}
+
+void barrel(Scene& s) {  // hole 3 (110, 81)
+    hollow(s, 90, 132, 81, 128, WOOD + 10, [](int x, int y) {
+        if (y == 88 || y == 89 || y == 118 || y == 119) return uint8_t(STONE + 5);  // hoops
+        return uint8_t(WOOD + 5 + ((x - 90) % 7 == 0 ? -3 : 0) + (x < 100 ? 2 : 0));
+    });
+}
+
+void chimney(Scene& s) {  // hole 5 (302, 24)
+    hollow(s, 286, 318, 24, 59, STONE + 10, [](int x, int y) {
+        bool mortar = (y - 24) % 6 == 5 || ((x - 286 + ((y - 24) / 6) * 5) % 10 == 0);
+        return uint8_t(mortar ? STONE + 9 : RED + 5 + ((x + y) % 3 == 0));
+    });
+}
+
+void bucket(Scene& s) {  // hole 4 (17, 180)
+    hollow(s, 1, 35, 180, 199, STONE + 12, [](int x, int y) {
+        if (y == 186 || y == 194) return uint8_t(STONE + 4);
+        return uint8_t(STONE + 7 + (x < 10 ? 3 : 0) - (x > 28 ? 2 : 0));
+    });
+}
+
+Scene farm() {
+    Scene s;
+    sky(s.back, 0);
+    hills(s.back);
+    tree(s.back);
+    house(s.back);
+    fence(s.back);
+    meadow(s);
+    stump(s);
+    barrel(s);
+    chimney(s);
+    bucket(s);
+    return s;
+}
+
+// The pieces the match draws in front of the animals, at their places.
+struct Piece {
+    int x, y, w, h;
+};
+const Piece kPieces[] = {{24, 77, 1, 1},   {87, 78, 50, 52}, {90, 128, 227, 72},
+                         {235, 28, 36, 86}, {0, 180, 40, 20}, {284, 24, 36, 36}};
+
+}  // namespace
+
+CONTENT_MAKER(network_scene) {
+    Scene s = farm();
+    Image top = network_picture();
+    sky(top, 200);
+    out.picture("ecran11", top);
+    Image view = s.back;
+    content::overlay(view, s.front);
+    out.picture("ecran12", view);
+    Image decor = network_picture();
+    for (const Piece& p : kPieces) decor.blit(s.front, p.x, p.y, p.w, p.h, p.x, p.y, true);
+    // The one-pixel piece is a spot of bark on the tree.
+    decor.set(24, 77, view.at(24, 77));
+    out.picture("decor10", decor);
+}
+
+CONTENT_MAKER(network_cover) {
+    Image img = network_picture();
+    Image layer;
+    Rng rng(53);
+    for (int x = 0; x < 319; ++x) {
+        int top = 12 + int(4 * std::sin(x / 19.0) + 2 * std::sin(x / 7.0));
+        for (int y = top; y < 155; ++y) {
+            int shade = std::clamp(9 - (y - top) / 14, 1, 9);
+            layer.set(x, y, uint8_t(BROWN + shade));
+        }
+        for (int k = 0; k < 3; ++k) layer.set(x, top + k, uint8_t(GREEN + 6 + k));
+        if (x % 3 == 0) {
+            int blade = 3 + rng.below(9);
+            layer.line(x, top, x + rng.below(3) - 1, top - blade, uint8_t(GREEN + 7 + rng.below(4)));
+        }
+    }
+    for (int k = 0; k < 40; ++k) {  // stones
+        int x = rng.below(300) + 8, y = 30 + rng.below(120);
+        layer.ellipse_fill(x, y, 3 + rng.below(5), 2 + rng.below(3), uint8_t(STONE + 5 + rng.below(4)));
+    }
+    for (int k = 0; k < 12; ++k) {  // roots
+        int x = rng.below(319), y = 20 + rng.below(40);
+        for (int i = 0; i < 20; ++i, y += 1, x += rng.below(3) - 1) layer.set(x, y, WOOD + 10);
+    }
+    content::outline(layer, INK);
+    img.blit(layer, 0, 0, 319, 155, 0, 0, true);
+    out.picture("sprite11", img);
+}
+
+CONTENT_MAKER(network_animals_small) {
+    Image img = network_picture();
+    struct Cut {
+        int kind, x, w, h;
+    };
+    static const Cut cuts[] = {{0, 0, 28, 30}, {1, 40, 23, 33}, {2, 66, 23, 33}, {3, 94, 14, 34}};
+    for (const Cut& c : cuts) draw_animal(img, c.kind, c.x, 0, c.w, c.h);
+    out.picture("sprite12", img);
+}

@@ -1,0 +1,152 @@
+#include "screens_common.h"
+
+#include <algorithm>
+
+namespace art {
+
+namespace {
+
+using content::Rgb;
+
+// A ramp through three colours: shades 0-7 dark to mid, 8-15 mid to light.
+void ramp3(Image& img, uint8_t first, Rgb dark, Rgb mid, Rgb light) {
+    img.ramp(first, 8, dark, mid);
+    img.ramp(first + 8, 8, mid, light);
+}
+
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+}  // namespace
+
+void set_palette(Image& img, bool network) {
+    img.pal[0] = {0, 0, 0};
+    img.pal[INK] = {20, 14, 28};
+    img.ramp(2, 14, {52, 50, 62}, {255, 255, 255});
+    ramp3(img, SKY, {16, 40, 96}, {72, 140, 220}, {220, 240, 255});
+    if (network) {
+        // Colour wheel: sixteen hues at full strength.
+        static const Rgb wheel[16] = {{255, 40, 40},  {255, 110, 30}, {255, 180, 20}, {250, 240, 40},
+                                      {170, 240, 40}, {70, 230, 60},  {40, 220, 140}, {40, 220, 220},
+                                      {40, 160, 255}, {60, 90, 255},  {120, 60, 255}, {180, 50, 240},
+                                      {240, 50, 220}, {255, 50, 160}, {255, 60, 100}, {255, 255, 255}};
+        for (int i = 0; i < 16; ++i) img.pal[CYCLE + i] = wheel[i];
+    } else {
+        ramp3(img, CYCLE, {90, 40, 0}, {230, 170, 20}, {255, 255, 200});
+    }
+    ramp3(img, RED, {60, 0, 8}, {210, 30, 30}, {255, 190, 170});
+    ramp3(img, GREEN, {8, 40, 8}, {60, 160, 40}, {210, 255, 150});
+    ramp3(img, BROWN, {36, 18, 8}, {130, 80, 40}, {230, 190, 140});
+    ramp3(img, FUR, {60, 32, 12}, {176, 112, 56}, {250, 225, 170});
+    ramp3(img, PURPLE, {30, 8, 50}, {130, 60, 170}, {240, 200, 255});
+    ramp3(img, PINK, {90, 30, 40}, {230, 130, 140}, {255, 225, 220});
+    ramp3(img, ORANGE, {80, 24, 0}, {240, 120, 20}, {255, 230, 150});
+    ramp3(img, TEAL, {0, 40, 48}, {30, 150, 160}, {190, 255, 250});
+    ramp3(img, NIGHT, {6, 6, 24}, {40, 40, 110}, {140, 150, 220});
+    ramp3(img, GOLD, {90, 40, 0}, {230, 170, 20}, {255, 255, 200});
+    ramp3(img, STONE, {30, 34, 44}, {110, 120, 136}, {220, 228, 236});
+    ramp3(img, WOOD, {50, 24, 6}, {160, 96, 40}, {240, 200, 130});
+    ramp3(img, CREAM, {120, 100, 70}, {230, 215, 180}, {255, 252, 240});
+}
+
+void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, int to, int y0, int y1) {
+    for (int j = y; j < y + h; ++j) {
+        int t = y1 > y0 ? std::clamp((j - y0) * 256 / (y1 - y0), 0, 256) : 0;
+        int s16 = from * 16 + (to - from) * 16 * t / 256;  // shade in sixteenths
+        for (int i = x; i < x + w; ++i) {
+            int s = s16 / 16 + ((s16 & 15) > kBayer[j & 3][i & 3] ? 1 : 0);
+            img.set(i, j, uint8_t(ramp + std::clamp(s, 0, 15)));
+        }
+    }
+}
+
+void panel(Image& img, int x, int y, int w, int h, uint8_t ramp) {
+    img.fill_rect(x, y, w, h, uint8_t(ramp + 6));
+    img.fill_rect(x + 1, y + 1, w - 2, 2, uint8_t(ramp + 10));
+    img.fill_rect(x + 1, y + 1, 2, h - 2, uint8_t(ramp + 10));
+    img.fill_rect(x + 1, y + h - 3, w - 2, 2, uint8_t(ramp + 3));
+    img.fill_rect(x + w - 3, y + 3, 2, h - 4, uint8_t(ramp + 3));
+    img.frame_rect(x, y, w, h, INK);
+}
+
+void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>& draw) {
+    for (size_t k = 0; k < pages.size(); ++k) draw(pages[k], -200 * int(k));
+}
+
+void draw_marmot(Image& m, int cx, int bottom, int h, bool hit) {
+    // Proportions on a 24-unit figure.
+    auto u = [h](int n) { return std::max(1, n * h / 24); };
+    int top = bottom - h;
+    // Body and belly.
+    m.ellipse_fill(cx, bottom - u(8), u(8), u(8), FUR + 6);
+    m.ellipse_fill(cx, bottom - u(7), u(5), u(6), FUR + 11);
+    // Head with ears.
+    int hy = top + u(7);
+    m.disc(cx - u(5), top + u(2), u(2), FUR + 5);
+    m.disc(cx + u(5), top + u(2), u(2), FUR + 5);
+    m.ellipse_fill(cx, hy, u(7), u(6), FUR + 7);
+    m.ellipse_fill(cx, hy + u(3), u(4), u(3), FUR + 12);  // muzzle
+    // Paws in front of the belly and feet.
+    m.ellipse_fill(cx - u(4), bottom - u(10), u(2), u(2), FUR + 4);
+    m.ellipse_fill(cx + u(4), bottom - u(10), u(2), u(2), FUR + 4);
+    m.ellipse_fill(cx - u(5), bottom - u(1), u(3), u(1), FUR + 3);
+    m.ellipse_fill(cx + u(5), bottom - u(1), u(3), u(1), FUR + 3);
+    // Face.
+    int ey = hy - u(1), ex = u(3);
+    if (hit) {
+        for (int s : {-1, 1}) {
+            int x = cx + s * ex;
+            m.line(x - u(1), ey - u(1), x + u(1), ey + u(1), INK);
+            m.line(x - u(1), ey + u(1), x + u(1), ey - u(1), INK);
+        }
+        m.disc(cx + u(3), top + u(1), u(2), PINK + 8);  // the bump
+        m.ellipse_fill(cx, hy + u(4), u(2), u(1), INK);   // open mouth
+    } else {
+        for (int s : {-1, 1}) {
+            m.disc(cx + s * ex, ey, std::max(1, u(3) / 2), WHITE);
+            m.set(cx + s * ex, ey, INK);
+            if (h >= 20) m.set(cx + s * ex, ey + 1, INK);
+        }
+        m.fill_rect(cx - std::max(1, u(1)), hy + u(4), 2 * std::max(1, u(1)), u(2), WHITE);  // teeth
+    }
+    m.ellipse_fill(cx, hy + u(2), u(2) - (h < 20 ? 0 : 1), std::max(1, u(1)), PINK + 3);  // nose
+}
+
+int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int step, const std::string& utf8,
+              const content::TextStyle& st) {
+    auto length = [](const std::string& s) {
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    std::string line, word;
+    auto flush = [&] {
+        content::draw_text(img, f, x, y, line, st);
+        y += step;
+        line.clear();
+    };
+    std::string text = utf8 + " ";
+    for (char c : text) {
+        if (c != ' ' && c != '\n') {
+            word += c;
+            continue;
+        }
+        if (!line.empty() && length(line) + 1 + length(word) > cols) flush();
+        if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+        word.clear();
+        if (c == '\n') flush();
+    }
+    if (!line.empty()) flush();
+    return y;
+}
+
+const content::Font& font16() {
+    static const content::Font f = content::load_font("default8x16");
+    return f;
+}
+
+const content::Font& font8() {
+    static const content::Font f = content::load_font("alt-8x8");
+    return f;
+}
+
+}  // namespace art

@@ -1,0 +1,73 @@
+// What the title, menu, help, credits and high-score pictures and the
+// network pictures share: one palette plan of sixteen 16-shade ramps, shade
+// fills, framed panels, the page-spanning drawing of the tall pictures and
+// the cartoon marmot.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/font.h"
+#include "lib/image.h"
+
+namespace art {
+
+using content::Image;
+
+// Ramp starts; shade s (0 dark .. 15 light) of ramp R is R + s.
+enum Ramp : uint8_t {
+    GREY = 0, SKY = 16, CYCLE = 32, RED = 48, GREEN = 64, BROWN = 80, FUR = 96, PURPLE = 112,
+    PINK = 128, ORANGE = 144, TEAL = 160, NIGHT = 176, GOLD = 192, STONE = 208, WOOD = 224, CREAM = 240,
+};
+constexpr uint8_t INK = 1;     // outlines and the darkest dark
+constexpr uint8_t WHITE = 15;
+
+// The palette of every screen picture. In the network palette the CYCLE
+// ramp is a colour wheel (the lobby turns it every frame); elsewhere it is
+// a second gold.
+void set_palette(Image& img, bool network);
+
+// Vertical shade ramp from shade 'from' at row y0 to shade 'to' at row y1
+// (ordered dither between shades), over the rectangle; rows outside y0..y1
+// take the end shades.
+void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, int to, int y0, int y1);
+
+// A bevelled, ink-framed panel in the given ramp (shade 6 face).
+void panel(Image& img, int x, int y, int w, int h, uint8_t ramp);
+
+// A fixed-seed xorshift: the same pictures on every build.
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
+    uint32_t next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return s_;
+    }
+    int below(int n) { return int(next() % uint32_t(n)); }
+private:
+    uint32_t s_;
+};
+
+// A picture several pages tall, kept as its 320 by 200 pages: draw(img, dy)
+// is called for every page with dy = -200 * page, so anything drawn at a
+// tall-picture row lands on the right page (and across a page seam).
+void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>& draw);
+
+// A cartoon marmot standing up, 'h' pixels tall with its feet on row
+// 'bottom', drawn into a layer (outline it afterwards). 'hit' draws it
+// stunned: crossed eyes and a bump.
+void draw_marmot(Image& layer, int cx, int bottom, int h, bool hit = false);
+
+// Draws text wrapped to lines of at most 'cols' characters from (x, y), one
+// line every 'step' rows; returns the row below the last line.
+int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int step, const std::string& utf8,
+              const content::TextStyle& st);
+
+// Console fonts used by the screens.
+const content::Font& font16();  // 8x16, headings and the menu
+const content::Font& font8();   // 8x8, body text
+
+}  // namespace art

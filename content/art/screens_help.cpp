@@ -1,0 +1,127 @@
+// The help screen: one picture four pages tall (aide, aide2, aide3, aide4),
+// scrolled a page per key. It tells the game as it is played: the targets
+// and their points, each level's bonuses and weapons, the reward, the
+// buttons and the command-line options.
+#include <string>
+#include <vector>
+
+#include "lib/lettering.h"
+#include "lib/outline.h"
+#include "lib/registry.h"
+#include "screens_common.h"
+
+using namespace art;
+using content::TextStyle;
+
+namespace {
+
+const TextStyle kBody{CREAM + 15, INK, -1, 1};
+const TextStyle kValue{GOLD + 14, INK, -1, 1};
+const TextStyle kHeading{WHITE, -1, INK, 1};
+
+// A heading band across the page at tall-picture row y.
+void heading(Image& img, int y, const std::string& text) {
+    shade_fill(img, 8, y, 304, 20, RED, 9, 4, y, y + 19);
+    img.frame_rect(8, y, 304, 20, INK);
+    content::draw_text_centred(img, font16(), 160, y + 2, text, kHeading);
+}
+
+// One line of the point list: a label and its value right-aligned.
+void points(Image& img, int y, const std::string& what, const std::string& value) {
+    content::draw_text(img, font8(), 20, y, what, kBody);
+    content::draw_text(img, font8(), 300 - content::text_width(font8(), value), y, value, kValue);
+}
+
+void page_hint(Image& img, int y, const std::string& text) {
+    content::draw_text_centred(img, font8(), 160, y, text, TextStyle{GREY + 11, INK, -1, 1});
+}
+
+void marmot_figure(Image& img, int cx, int bottom, int h) {
+    Image layer;
+    draw_marmot(layer, cx, bottom, h);
+    content::outline(layer, INK);
+    content::overlay(img, layer);
+}
+
+void draw_help(Image& img, int dy) {
+    const content::Font& f8 = font8();
+    // Page 1: the aim and the targets.
+    content::Lettering st;
+    st.scale = 3;
+    st.top = GOLD + 15;
+    st.bottom = ORANGE + 6;
+    st.thickness = 2;
+    st.shadow = NIGHT + 1;
+    content::draw_lettering(img, font16(), 160, 6 + dy, "AIDE", st);
+    paragraph(img, f8, 16, 60 + dy, 36, 10,
+              "Des marmottes sortent de leurs trous. Visez-les avec la souris et tirez ! "
+              "Chaque niveau dure 60 secondes et le score passe au niveau suivant.",
+              kBody);
+    heading(img, 104 + dy, "Les marmottes");
+    int fig_bottom = 172 + dy;
+    marmot_figure(img, 60, fig_bottom, 36);
+    marmot_figure(img, 160, fig_bottom, 26);
+    marmot_figure(img, 260, fig_bottom, 14);
+    content::draw_text_centred(img, f8, 60, 178 + dy, "1 point", kValue);
+    content::draw_text_centred(img, f8, 160, 178 + dy, "2 points", kValue);
+    content::draw_text_centred(img, f8, 260, 178 + dy, "3 points", kValue);
+    page_hint(img, 190 + dy, "- une touche pour la suite -");
+
+    // Page 2: levels 1 and 2.
+    int y = 204 + dy;
+    heading(img, y, "Niveau 1 : la montagne");
+    points(img, y + 26, "Bonus", "25 points");
+    points(img, y + 38, "Bonus TIR AUTOMATIQUE", "50 points");
+    paragraph(img, f8, 20, y + 50, 35, 10, "Avec le tir automatique, gardez le bouton appuyé : ça tire tout seul !",
+              kBody);
+    heading(img, y + 78, "Niveau 2 : le lac");
+    points(img, y + 104, "Objet volant", "10 points");
+    points(img, y + 116, "Objet volant (lâche un bonus)", "15 points");
+    points(img, y + 128, "Bonus qui tombe, bonus", "25 points");
+    points(img, y + 140, "Petit bonus", "10 points");
+    points(img, y + 152, "Roquettes (+5 roquettes)", "30 points");
+    points(img, y + 164, "BAZOOKA (+5 roquettes)", "75 points");
+    paragraph(img, f8, 20, y + 176, 35, 10, "Un tir de bazooka touche toutes les marmottes, même cachées.", kBody);
+
+    // Page 3: levels 3 and 4.
+    y = 404 + dy;
+    heading(img, y, "Niveau 3 : l'orage");
+    points(img, y + 26, "Objet volant : à chaque tir", "1 point");
+    points(img, y + 38, "Bonus", "5 et 10 points");
+    points(img, y + 50, "MAGIE (tout petit !)", "60 points");
+    paragraph(img, f8, 20, y + 62, 35, 10, "Le tir suivant foudroie toutes les marmottes d'un coup.", kBody);
+    heading(img, y + 90, "Niveau 4 : le ciel");
+    points(img, y + 116, "Avion (pas sa banderole)", "10 points");
+    points(img, y + 128, "Objet volant rapide", "45 points");
+    points(img, y + 140, "BAZOOKA (+5 roquettes)", "75 points");
+    paragraph(img, f8, 20, y + 156, 35, 10, "Le bazooka et la magie ne passent pas au niveau suivant.", kBody);
+
+    // Page 4: the reward, the buttons and the options.
+    y = 604 + dy;
+    heading(img, y, "La récompense : 25 points");
+    paragraph(img, f8, 20, y + 24, 35, 10,
+              "Une fois par niveau, après 51 touches (niveau 1), 76 (niveau 2), 61 (niveau 3) ou 51 (niveau 4).",
+              kBody);
+    heading(img, y + 58, "La souris");
+    points(img, y + 82, "Bouton gauche", "tirer");
+    points(img, y + 94, "Bouton droit", "quitter le niveau");
+    content::draw_text(img, f8, 20, y + 106, "(les deux s'échangent avec +lefty)", kBody);
+    heading(img, y + 122, "Les options");
+    points(img, y + 146, "+gamma / -gamma", "plus clair / sombre");
+    points(img, y + 158, "+lefty", "pour les gauchers");
+    points(img, y + 170, "+debug", "affiche les compteurs");
+    page_hint(img, y + 186, "- une touche pour revenir au menu -");
+}
+
+}  // namespace
+
+CONTENT_MAKER(screens_help) {
+    std::vector<Image> pages(4);
+    for (Image& p : pages) set_palette(p, false);
+    draw_tall(pages, [](Image& img, int dy) { shade_fill(img, 0, dy, 320, 800, NIGHT, 2, 7, dy, dy + 799); });
+    draw_tall(pages, draw_help);
+    out.picture("aide", pages[0]);
+    out.picture("aide2", pages[1]);
+    out.picture("aide3", pages[2]);
+    out.picture("aide4", pages[3]);
+}

@@ -1,0 +1,28 @@
+#include "lettering.h"
+
+#include "outline.h"
+
+namespace content {
+
+void draw_lettering(Image& img, const Font& f, int cx, int y, const std::string& utf8, const Lettering& st) {
+    Image layer;
+    draw_text_centred(layer, f, cx, y, utf8, TextStyle{1, -1, -1, st.scale});
+    int h = f.h * st.scale;
+    for (int j = 0; j < h; ++j) {
+        int yy = y + j;
+        if (yy < 0 || yy >= Image::H) continue;
+        uint8_t c = uint8_t(st.top + (st.bottom - st.top) * j / (h > 1 ? h - 1 : 1));
+        for (int x = 0; x < Image::W; ++x)
+            if (layer.at(x, yy)) layer.set(x, yy, c);
+    }
+    for (int k = 0; k < st.thickness; ++k) outline(layer, st.outline, k > 0);
+    if (st.shadow >= 0) {
+        Image shadow = layer;
+        for (uint8_t& p : shadow.px)
+            if (p) p = uint8_t(st.shadow);
+        overlay(img, shadow, st.shadow_dx, st.shadow_dy);
+    }
+    overlay(img, layer);
+}
+
+}  // namespace content
