@@ -1,0 +1,32 @@
+// The first megabyte of the machine's address space and the fixed places in
+// it: the BIOS data area, the text screen, the video BIOS.
+#pragma once
+#include "types.h"
+
+namespace pc {
+
+constexpr dword conventional_size = 0x100000;
+constexpr word bda_seg = 0x0040;
+constexpr word text_seg = 0xB800;
+constexpr word video_bios_seg = 0xC000;
+
+// BIOS data area offsets.
+enum : word {
+    bda_video_mode = 0x49,
+    bda_columns = 0x4A,
+    bda_cursor = 0x50,  // column, row of page 0
+    bda_rows_minus_one = 0x84,
+    bda_kbd_head = 0x1A,
+    bda_kbd_tail = 0x1C,
+    bda_kbd_start = 0x80,
+    bda_kbd_end = 0x82,
+    bda_kbd_buffer = 0x1E,
+    bda_kbd_buffer_end = 0x3E,
+};
+
+byte* linear(dword address);
+word peekw(word seg, word off);
+void pokew(word seg, word off, word value);
+void memory_reset();
+
+}  // namespace pc

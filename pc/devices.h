@@ -1,0 +1,29 @@
+// How the machine's parts see each other: each one's power-on, and the few
+// facts one part asks of another.
+#pragma once
+#include "regs.h"
+#include "types.h"
+
+namespace pc {
+
+void memory_reset();
+void ports_reset();
+void keyboard_reset();
+void mouse_reset();
+void dos_reset();
+void console_reset();
+void audio_reset();
+void video_bios_reset();
+
+void video_interrupt(REGS* r, SREGS* s);
+void dos_interrupt(REGS* r);
+void multiplex_interrupt(REGS* r, SREGS* s);
+void mouse_interrupt(REGS* r);
+
+// The keyboard interrupt cannot run: masked at the interrupt controller
+// (bit 1 of port 21h) or interrupts disabled.
+bool keyboard_masked();
+// The text screen after a mode set: cursor home.
+void console_home();
+
+}  // namespace pc

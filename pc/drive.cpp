@@ -1,0 +1,107 @@
+// The virtual drive C: over the data folder. DOS paths, relative to the
+// current directory or absolute, with either slash; names match without
+// regard to case; a path that climbs above the root or names another drive
+// is not found.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos.h"
+#include "machine.h"
+
+namespace fs = std::filesystem;
+
+namespace pc {
+namespace {
+
+std::string data_dir = "data";
+std::string cwd = "\\BIN";
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The path's components from the root, or nothing when it is not on C:.
+std::optional<std::vector<std::string>> components(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.size() >= 2 && path[1] == ':') {
+        if (std::toupper(static_cast<unsigned char>(path[0])) != 'C') return std::nullopt;
+        path.erase(0, 2);
+    }
+    if (path.empty() || path[0] != '\\') path = cwd + "\\" + path;
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t end = std::min(path.find('\\', at), path.size());
+        std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+            continue;
+        }
+        if (part.find_first_of(":*?\"<>|") != std::string::npos) return std::nullopt;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// The entry of 'dir' whose name matches without regard to case; an exact
+// match first, else the first in name order.
+std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(dir / name, ec)) return dir / name;
+    std::vector<fs::path> matches;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (lower(entry.path().filename().string()) == lower(name)) matches.push_back(entry.path());
+    if (matches.empty()) return std::nullopt;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+std::optional<fs::path> resolve(const char* path, bool create) {
+    auto parts = components(path);
+    if (!parts || parts->empty()) return std::nullopt;
+    fs::path at = data_dir;
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        auto found = find_entry(at, (*parts)[i]);
+        bool last = i + 1 == parts->size();
+        if (!found && last && create) return at / lower((*parts)[i]);
+        if (!found) return std::nullopt;
+        at = *found;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(at, ec) && !(create && !fs::exists(at, ec))) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
+void set_data_dir(const std::string& path) { data_dir = path; }
+
+void set_cwd(const std::string& dos_dir) {
+    std::string dir = dos_dir;
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    if (dir.size() >= 2 && dir[1] == ':') dir.erase(0, 2);
+    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    cwd = dir.empty() || dir == "\\" ? "" : dir;
+}
+
+}  // namespace pc
+
+// Files are always binary here: the programs read only pictures and sound
+// resources.
+std::FILE* dos::fopen(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    bool create = mode[0] == 'w' || mode[0] == 'a';
+    auto file = pc::resolve(path, create);
+    if (!file) return nullptr;
+    std::string host_mode = mode;
+    host_mode.erase(std::remove(host_mode.begin(), host_mode.end(), 't'), host_mode.end());
+    if (host_mode.find('b') == std::string::npos) host_mode += 'b';
+    return std::fopen(file->c_str(), host_mode.c_str());
+}

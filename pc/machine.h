@@ -1,0 +1,50 @@
+// The machine as a whole: power-on, the folders and environment it is given,
+// and what tests and hosts inspect and feed. Programs never include this.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+namespace pc {
+
+// Thrown by dos::exit once the exit handlers have run; host::run catches it
+// and returns the code.
+struct ProgramExit {
+    int code;
+};
+
+// Power-on: planes 0, registers as after power-on and BIOS mode 03h, DAC
+// zero, clock 0, keyboard empty, mouse at 0,0 without buttons, no exit
+// handlers, console log empty, rand seeded 1, the XMS pool released.
+void reset();
+
+// The data folder (holding pcx/ and snd/) is the root of drive C:.
+void set_data_dir(const std::string& path);
+void set_cwd(const std::string& dos_dir);  // "C:\\BIN" unless set
+void set_env(const std::string& name, const std::string& value);
+void unset_env(const std::string& name);
+// Calendar time in seconds at clock 0 (a fixed day unless set).
+void set_calendar_start(long seconds);
+
+// Inspectors.
+byte* plane(int p);   // 64 KB
+byte* dac();          // 768 bytes, 6-bit components
+std::string console_log();
+std::uint64_t now_ns();
+std::uint64_t frame_count();
+// The picture the card shows now, as palette indices.
+void displayed(std::vector<byte>& indices, int& w, int& h);
+// Those indices through the DAC, as 0x00RRGGBB (black while the screen is off).
+void to_rgb32(const std::vector<byte>& indices, std::vector<std::uint32_t>& rgb);
+
+// Input, as the hardware would deliver it.
+void mouse_set(int x, int y, int buttons);  // driver units, clamped to its range
+void key_push(byte ascii, byte scan);       // dropped when the buffer is full
+void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max);
+
+void set_display_available(bool available);
+void set_sound_device_available(bool available);
+
+}  // namespace pc

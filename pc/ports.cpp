@@ -1,0 +1,84 @@
+// The port decoder. A read of Input Status 1 that comes right after another
+// one, with no time gone by, is a busy wait: the clock moves on to the
+// moment the status changes, so the poll costs nothing and sees the beam.
+#include "ports.h"
+
+#include "clock.h"
+#include "devices.h"
+#include "dos.h"
+#include "vga.h"
+
+namespace pc {
+namespace {
+
+byte pic_mask;
+bool interrupts_enabled = true;
+bool status_read_before = false;
+std::uint64_t status_read_at = 0;
+
+byte read_status() {
+    if (status_read_before && status_read_at == clock_dots())
+        wait_until(input_status_change(clock_dots()));
+    status_read_before = true;
+    status_read_at = clock_dots();
+    return input_status();
+}
+
+}  // namespace
+
+bool keyboard_masked() { return (pic_mask & 0x02) || !interrupts_enabled; }
+
+void ports_reset() {
+    pic_mask = 0xB8;  // timer, keyboard, cascade and both serial lines open
+    interrupts_enabled = true;
+    status_read_before = false;
+}
+
+}  // namespace pc
+
+using namespace pc;
+
+void outp(word port, byte value) {
+    switch (port) {
+    case 0x21: pic_mask = value; break;
+    case 0x3C4: vga.seq_index = value; break;
+    case 0x3C5: seq_write(value); break;
+    case 0x3CE: vga.gc_index = value; break;
+    case 0x3CF: gc_write(value); break;
+    case 0x3D4: vga.crtc_index = value; break;
+    case 0x3D5: crtc_write(value); break;
+    case 0x3C7: dac_set_read_index(value); break;
+    case 0x3C8: dac_set_write_index(value); break;
+    case 0x3C9: dac_write(value); break;
+    default: break;
+    }
+}
+
+byte inp(word port) {
+    switch (port) {
+    case 0x21: return pic_mask;
+    case 0x3C4: return vga.seq_index;
+    case 0x3C5: return vga.seq_index < sizeof vga.seq ? vga.seq[vga.seq_index] : 0xFF;
+    case 0x3CE: return vga.gc_index;
+    case 0x3CF: return vga.gc_index < sizeof vga.gc ? vga.gc[vga.gc_index] : 0xFF;
+    case 0x3D4: return vga.crtc_index;
+    case 0x3D5: return vga.crtc_index < sizeof vga.crtc ? vga.crtc[vga.crtc_index] : 0xFF;
+    case 0x3C8: return vga.dac_index;
+    case 0x3C9: return dac_read();
+    case 0x3DA: return read_status();
+    default: return 0xFF;
+    }
+}
+
+void outpw(word port, word value) {
+    outp(port, byte(value));
+    outp(word(port + 1), byte(value >> 8));
+}
+
+word inpw(word port) {
+    byte low = inp(port);
+    return word(low | inp(word(port + 1)) << 8);
+}
+
+void dos::disable() { interrupts_enabled = false; }
+void dos::enable() { interrupts_enabled = true; }

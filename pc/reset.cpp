@@ -1,0 +1,24 @@
+// Power-on of the whole machine, part by part.
+#include "clock.h"
+#include "devices.h"
+#include "machine.h"
+#include "vga.h"
+#include "xms.h"
+
+namespace pc {
+
+void reset() {
+    audio_reset();
+    clock_reset();
+    memory_reset();
+    video_bios_reset();
+    vga_power_on();
+    ports_reset();
+    keyboard_reset();
+    mouse_reset();
+    dos_reset();
+    console_reset();
+    xms_reset();
+}
+
+}  // namespace pc

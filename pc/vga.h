@@ -1,0 +1,93 @@
+// The VGA's state, shared by the files that decode its parts: Sequencer,
+// Graphics Controller, CRTC, DAC, memory path, display and mode tables.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "types.h"
+
+namespace pc {
+
+enum class VideoMode { text80x25, mode13h, vbe100h };
+
+// What a BIOS mode set fixes about the picture beyond the registers.
+struct ModeShape {
+    VideoMode mode;
+    int width, height;    // pixels of the picture shown
+    int scans_per_row;    // double scanning of the 200-line mode
+    byte retrace_start;   // the mode's CRTC 04h, the unshifted picture
+};
+
+struct Vga {
+    byte planes[4][65536];
+    byte latch[4];
+
+    byte seq_index;
+    byte seq[5];
+    byte gc_index;
+    byte gc[9];
+    byte crtc_index;
+    byte crtc[25];
+
+    byte dac[768];
+    byte dac_index;      // entry being read or written
+    int dac_component;   // 0 red, 1 green, 2 blue
+    byte dac_incoming[3];
+
+    ModeShape shape;
+    word start_latched;  // the start address the card took at the last retrace
+    // CRTC 04h over the frame being scanned: its value when the frame began
+    // and every change since, by scan line.
+    byte retrace_start_at_frame;
+    std::vector<std::pair<int, byte>> retrace_start_changes;
+};
+
+extern Vga vga;
+
+// Sequencer registers.
+enum : byte { seq_clocking = 0x01, seq_map_mask = 0x02, seq_memory_mode = 0x04 };
+// Graphics Controller registers.
+enum : byte {
+    gc_set_reset = 0x00,
+    gc_enable_set_reset = 0x01,
+    gc_color_compare = 0x02,
+    gc_data_rotate = 0x03,
+    gc_read_map = 0x04,
+    gc_mode = 0x05,
+    gc_misc = 0x06,
+    gc_color_dont_care = 0x07,
+    gc_bit_mask = 0x08,
+};
+// CRTC registers.
+enum : byte {
+    crtc_retrace_start = 0x04,
+    crtc_start_high = 0x0C,
+    crtc_start_low = 0x0D,
+    crtc_vretrace_end = 0x11,
+    crtc_offset = 0x13,
+    crtc_underline = 0x14,
+    crtc_mode_control = 0x17,
+};
+
+void seq_write(byte value);
+void gc_write(byte value);
+void crtc_write(byte value);
+byte input_status();
+// The next dot at which Input Status 1 reads differently.
+std::uint64_t input_status_change(std::uint64_t dot);
+void dac_set_read_index(byte index);
+void dac_set_write_index(byte index);
+void dac_write(byte value);
+byte dac_read();
+byte dac_state();
+
+// Registers and DAC of a BIOS mode set; 'clear' also clears the memory.
+void vga_set_mode(VideoMode mode, bool clear);
+void vga_power_on();
+// The start of a vertical retrace: the card takes the start address.
+void vga_frame_start();
+
+inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
+inline byte write_mode() { return vga.gc[gc_mode] & 0x03; }
+
+}  // namespace pc

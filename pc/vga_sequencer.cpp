@@ -1,0 +1,30 @@
+// Sequencer, ports 3C4h (index) / 3C5h (data).
+#include "vga.h"
+
+namespace pc {
+
+void seq_write(byte value) {
+    switch (vga.seq_index) {
+    case 0x00:  // reset: the card keeps its memory on this machine
+        vga.seq[0x00] = value & 0x03;
+        break;
+    case seq_clocking:
+        // bit 0 8/9-dot characters, bit 3 dot clock / 2, bit 5 screen off
+        vga.seq[seq_clocking] = value & 0x3D;
+        break;
+    case seq_map_mask:  // bit p enables writes to plane p
+        vga.seq[seq_map_mask] = value & 0x0F;
+        break;
+    case 0x03:  // character map select (text fonts)
+        vga.seq[0x03] = value & 0x3F;
+        break;
+    case seq_memory_mode:
+        // bit 1 extended memory, bit 2 odd/even off, bit 3 chain 4
+        vga.seq[seq_memory_mode] = value & 0x0E;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace pc
