@@ -106,6 +106,7 @@ Wave ricochet() {
 Wave chime() {
     Wave w;
     mix(w, noise_sweep(7, 'b', 800, 5000, 1.2f, 0.2f, 0.1f), 0, 0.4f);
+    play(w, patch::marimba, "G3", {.step_len = samples(0.07), .gain = 0.8f, .first_step = 1});
     play(w, patch::bell, "G5 C6:4", {.step_len = samples(0.07), .first_step = 1});
     return w;
 }

@@ -43,6 +43,6 @@ Wave bazooka(uint32_t seed);     // the launch, then the blast
 Wave thunder(uint32_t seed, float seconds);
 Wave magic_thunder(uint32_t seed);  // a sparkle, the crack of the bolt, the rumble
 Wave ricochet();
-Wave chime();                    // a swish and two bell notes
+Wave chime();                    // a swish, a knock of wood and two bell notes
 
 }  // namespace content::synth
