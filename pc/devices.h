@@ -14,6 +14,7 @@ void dos_reset();
 void console_reset();
 void audio_reset();
 void video_bios_reset();
+void sound_kit_reset();  // card closed, voices free, no resource file
 
 void video_interrupt(REGS* r, SREGS* s);
 void dos_interrupt(REGS* r);

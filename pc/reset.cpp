@@ -19,6 +19,7 @@ void reset() {
     dos_reset();
     console_reset();
     xms_reset();
+    sound_kit_reset();
 }
 
 }  // namespace pc

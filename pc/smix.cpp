@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio.h"
+#include "devices.h"
 #include "dos.h"
 #include "mixer.h"
 #include "regs.h"
@@ -301,6 +302,16 @@ int init_xms() {
     xms_off = r.x.bx;
     xms_found = true;
     return 1;
+}
+
+void pc::sound_kit_reset() {
+    mixer.stop_output();
+    mix_buffer.base = nullptr;  // conventional memory is wiped with the rest
+    card_open = exit_registered = xms_found = false;
+    close_sound_resource_file();
+    dspversion = 0;
+    baseio = irq = dma = dma16 = 0;
+    sixteenbit = autoinit = 0;
 }
 
 word getfreexms() {
