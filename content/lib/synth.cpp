@@ -1,6 +1,7 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -46,6 +47,12 @@ float attack_ramp(double t, double attack) { return attack > 0 && t < attack ? f
 void fade_tail(Wave& w, double seconds) {
     size_t n = std::min(w.size(), size_t(samples(seconds)));
     for (size_t i = 0; i < n; ++i) w[w.size() - 1 - i] *= float(i) / float(n);
+}
+
+// A loop's parts must fit its ring exactly; a longer one is a slip of the pen.
+void check_fits(const Wave& out, int steps, const Track& t, const std::string& what) {
+    if (t.wrap && size_t(t.first_step + steps) * size_t(t.step_len) > out.size())
+        throw std::invalid_argument("\"" + what + "\" runs past the end of its loop");
 }
 
 }  // namespace
@@ -117,12 +124,12 @@ Notes parse_notes(const std::string& text) {
             ++at;
         } else {
             for (;;) {
-                char c = char(std::toupper(text[at]));
+                char c = char(std::toupper(static_cast<unsigned char>(text[at])));
                 if (c < 'A' || c > 'G') fail("expected a note name");
                 int semi = kSemitone[c - 'A'];
                 ++at;
                 if (at < text.size() && (text[at] == '#' || text[at] == 'b')) semi += text[at++] == '#' ? 1 : -1;
-                if (at >= text.size() || !std::isdigit(text[at])) fail("expected an octave");
+                if (at >= text.size() || text[at] < '0' || text[at] > '9') fail("expected an octave");
                 n.midi.push_back(12 * (text[at++] - '0' + 1) + semi);
                 if (at >= text.size() || text[at] != '+') break;
                 ++at;
@@ -146,27 +153,17 @@ Notes parse_notes(const std::string& text) {
     return out;
 }
 
-// A loop's parts must fit its ring exactly; a longer one is a slip of the pen.
-static void check_fits(const Wave& out, int steps, const Track& t, const std::string& what) {
-    if (t.wrap && size_t(t.first_step + steps) * size_t(t.step_len) > out.size())
-        throw std::invalid_argument("\"" + what + "\" runs past the end of its loop");
-}
-
-void play(Wave& out, const Patch& p, const std::string& notes, const Track& t, int transpose) {
+void play(Wave& out, const Patch& p, const std::string& notes, const Track& t) {
     Notes parsed = parse_notes(notes);
     check_fits(out, parsed.steps, t, notes);
     for (const Note& n : parsed.notes) {
         double held = n.len * t.step_len * t.legato / kRate;
         for (int m : n.midi)
-            mix(out, fm_note(p, midi_hz(m + transpose), held), long(t.first_step + n.step) * t.step_len, t.gain,
-                t.wrap);
+            mix(out, fm_note(p, midi_hz(m), held), long(t.first_step + n.step) * t.step_len, t.gain, t.wrap);
     }
 }
 
-Wave kick(float hz_from, float hz_to, float seconds) {
-    Wave w = tone_sweep(hz_from, hz_to, 0.025f, seconds, seconds / 3);
-    return w;
-}
+Wave kick(float hz_from, float hz_to, float seconds) { return tone_sweep(hz_from, hz_to, 0.025f, seconds, seconds / 3); }
 
 Wave snare(uint32_t seed, float seconds) {
     Wave w = tone_sweep(240, 180, 0.02f, seconds, 0.03f);

@@ -80,7 +80,7 @@ struct Track {
     int first_step = 0;   // where the string begins
     float legato = 0.9f;  // share of its length a note is held
 };
-void play(Wave& out, const Patch& p, const std::string& notes, const Track& t, int transpose = 0);
+void play(Wave& out, const Patch& p, const std::string& notes, const Track& t);
 
 // Drum voices, each one hit.
 Wave kick(float hz_from, float hz_to, float seconds);
