@@ -16,7 +16,17 @@ struct Box {
     int Y(int t) const { return y + t * h / 1000; }
     int W(int t) const { return std::max(1, t * w / 1000); }
     int H(int t) const { return std::max(1, t * h / 1000); }
-    void oval(int cx, int cy, int rx, int ry, uint8_t c) const { m.ellipse_fill(X(cx), Y(cy), W(rx), H(ry), c); }
+    // A filled ellipse measured from pixel centres, without the one-pixel
+    // spikes at its ends.
+    void oval(int cx, int cy, int rx, int ry, uint8_t c) const {
+        double fx = x + cx * w / 1000.0, fy = y + cy * h / 1000.0;
+        double ax = std::max(0.7, rx * w / 1000.0), ay = std::max(0.7, ry * h / 1000.0);
+        for (int j = int(fy - ay) - 1; j <= int(fy + ay) + 1; ++j)
+            for (int i = int(fx - ax) - 1; i <= int(fx + ax) + 1; ++i) {
+                double dx = (i + 0.5 - fx) / ax, dy = (j + 0.5 - fy) / ay;
+                if (dx * dx + dy * dy <= 1.0) m.set(i, j, c);
+            }
+    }
     void dot(int cx, int cy, uint8_t c) const { m.set(X(cx), Y(cy), c); }
     void eye(int cx, int cy) const {
         if (w >= 40) {
@@ -74,17 +84,20 @@ void penguin(const Box& b) {
 }
 
 void meerkat(const Box& b) {
-    b.oval(500, 620, 380, 360, ORANGE + 10);  // body
-    b.oval(500, 660, 220, 300, CREAM + 12);   // belly
-    b.oval(500, 150, 440, 130, ORANGE + 11);  // head
-    b.oval(500, 230, 200, 60, CREAM + 13);    // snout
-    b.oval(330, 130, 140, 60, BROWN + 3);     // eye patches
-    b.oval(670, 130, 140, 60, BROWN + 3);
-    b.dot(330, 125, WHITE);
-    b.dot(670, 125, WHITE);
-    b.dot(500, 260, INK);
-    b.oval(230, 420, 120, 120, ORANGE + 8);  // paws held up
-    b.oval(770, 420, 120, 120, ORANGE + 8);
+    b.oval(500, 640, 420, 360, ORANGE + 9);   // body
+    b.oval(500, 680, 230, 290, CREAM + 12);   // belly
+    b.oval(200, 70, 120, 50, ORANGE + 7);     // ears
+    b.oval(800, 70, 120, 50, ORANGE + 7);
+    b.oval(500, 170, 420, 140, ORANGE + 11);  // head
+    b.oval(500, 250, 220, 70, CREAM + 13);    // snout
+    b.oval(300, 150, 150, 60, BROWN + 2);     // dark eye patches
+    b.oval(700, 150, 150, 60, BROWN + 2);
+    b.dot(310, 145, WHITE);
+    b.dot(690, 145, WHITE);
+    b.oval(500, 285, 80, 25, INK);            // nose
+    b.oval(280, 430, 140, 90, ORANGE + 7);    // paws held up
+    b.oval(720, 430, 140, 90, ORANGE + 7);
+    b.oval(500, 960, 300, 40, ORANGE + 6);    // feet
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/leveldata.h"
 #include "lib/outline.h"
 #include "lib/registry.h"
 #include "network_animals.h"
@@ -50,11 +51,13 @@ struct Scene {
     Image front;
 };
 
-void sky(Image& img, int dy) {
-    shade_fill(img, 0, dy, 320, 400, SKY, 6, 13, dy + 140, dy + 300);
+// The sky of the two stacked pictures: 'top' is the row of the 400-row
+// scene at which this picture starts (-200 for ecran11, 0 for ecran12).
+void sky(Image& img, int top) {
+    shade_fill(img, 0, -200 - top, 320, 400, SKY, 5, 13, -60 - top, 110 - top);
     Rng rng(41);
-    for (int k = 0; k < 6; ++k) {  // a few flat clouds
-        int cx = rng.below(320), cy = dy + 150 + rng.below(110);
+    for (int k = 0; k < 7; ++k) {  // a few flat clouds
+        int cx = rng.below(320), cy = -150 + rng.below(200) - top;
         for (int i = 0; i < 4; ++i) img.ellipse_fill(cx + i * 9 - 14, cy - (i % 2) * 3, 12, 5, GREY + 15);
         img.ellipse_fill(cx, cy + 3, 26, 3, SKY + 12);
     }
@@ -212,25 +215,18 @@ Scene farm() {
     return s;
 }
 
-// The pieces the match draws in front of the animals, at their places.
-struct Piece {
-    int x, y, w, h;
-};
-const Piece kPieces[] = {{24, 77, 1, 1},   {87, 78, 50, 52}, {90, 128, 227, 72},
-                         {235, 28, 36, 86}, {0, 180, 40, 20}, {284, 24, 36, 36}};
-
 }  // namespace
 
 CONTENT_MAKER(network_scene) {
     Scene s = farm();
     Image top = network_picture();
-    sky(top, 200);
+    sky(top, -200);
     out.picture("ecran11", top);
     Image view = s.back;
     content::overlay(view, s.front);
     out.picture("ecran12", view);
     Image decor = network_picture();
-    for (const Piece& p : kPieces) decor.blit(s.front, p.x, p.y, p.w, p.h, p.x, p.y, true);
+    for (const leveldata::piece& p : leveldata::decor10) decor.blit(s.front, p.x, p.y, p.w, p.h, p.px, p.py, true);
     // The one-pixel piece is a spot of bark on the tree.
     decor.set(24, 77, view.at(24, 77));
     out.picture("decor10", decor);
@@ -240,7 +236,7 @@ CONTENT_MAKER(network_cover) {
     Image img = network_picture();
     Image layer;
     Rng rng(53);
-    for (int x = 0; x < 319; ++x) {
+    for (int x = 0; x < leveldata::sprite11[0].w; ++x) {
         int top = 12 + int(4 * std::sin(x / 19.0) + 2 * std::sin(x / 7.0));
         for (int y = top; y < 155; ++y) {
             int shade = std::clamp(9 - (y - top) / 14, 1, 9);
@@ -261,16 +257,13 @@ CONTENT_MAKER(network_cover) {
         for (int i = 0; i < 20; ++i, y += 1, x += rng.below(3) - 1) layer.set(x, y, WOOD + 10);
     }
     content::outline(layer, INK);
-    img.blit(layer, 0, 0, 319, 155, 0, 0, true);
+    const leveldata::piece& cut = leveldata::sprite11[0];
+    img.blit(layer, cut.x, cut.y, cut.w, cut.h, cut.x, cut.y, true);
     out.picture("sprite11", img);
 }
 
 CONTENT_MAKER(network_animals_small) {
     Image img = network_picture();
-    struct Cut {
-        int kind, x, w, h;
-    };
-    static const Cut cuts[] = {{0, 0, 28, 30}, {1, 40, 23, 33}, {2, 66, 23, 33}, {3, 94, 14, 34}};
-    for (const Cut& c : cuts) draw_animal(img, c.kind, c.x, 0, c.w, c.h);
+    for (const leveldata::piece& p : leveldata::sprite12) draw_animal(img, p.index, p.x, p.y, p.w, p.h);
     out.picture("sprite12", img);
 }

@@ -145,7 +145,7 @@ const content::Font& font16() {
 }
 
 const content::Font& font8() {
-    static const content::Font f = content::load_font("alt-8x8");
+    static const content::Font f = content::load_font("iso01.f08");
     return f;
 }
 

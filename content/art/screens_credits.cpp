@@ -17,7 +17,7 @@ content::Lettering gold(int scale) {
     content::Lettering st;
     st.scale = scale;
     st.top = GOLD + 15;
-    st.bottom = ORANGE + 5;
+    st.bottom = GOLD + 5;
     st.thickness = 2;
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;

@@ -49,7 +49,7 @@ void draw_help(Image& img, int dy) {
     content::Lettering st;
     st.scale = 3;
     st.top = GOLD + 15;
-    st.bottom = ORANGE + 6;
+    st.bottom = GOLD + 5;
     st.thickness = 2;
     st.shadow = NIGHT + 1;
     content::draw_lettering(img, font16(), 160, 6 + dy, "AIDE", st);

@@ -111,7 +111,7 @@ Lettering title_style(int scale) {
     Lettering st;
     st.scale = scale;
     st.top = GOLD + 15;
-    st.bottom = ORANGE + 5;
+    st.bottom = GOLD + 5;
     st.thickness = 2;
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;
