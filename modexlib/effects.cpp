@@ -1,0 +1,84 @@
+// Screen effects: the falling snow, sine tables and the scan-line wobble.
+#include <cmath>
+
+#include "modexlib/modexlib.h"
+#include "modexlib/vga.h"
+#include "pc/dos.h"
+
+using namespace vga;
+
+point flocon[1000];
+
+namespace {
+
+constexpr int FLAKES = 1000;
+constexpr int BOTTOM = 199;
+constexpr word SNOW = 128;  // OR-ed in: the brightened half of pal128
+constexpr byte HRETRACE_NORMAL = 0x55;
+
+// 0 to m-1: r*m/32768 in 32-bit arithmetic.
+std::int16_t rnd(int m) { return std::int16_t(dos::rand() * m / 32768); }
+
+// A flake past the bottom starts again at the top: new column, then new speed.
+void respawn(point& f) {
+    f.x = rnd(319);
+    f.y = 0;
+    f.p = byte(rnd(5) + 1);
+}
+
+}  // namespace
+
+void init_flocons() {
+    for (point& f : flocon) {
+        f.x = rnd(319);
+        f.y = rnd(199);
+        f.p = byte(rnd(5) + 1);
+    }
+}
+
+void moveflocons(std::int16_t n) {
+    // The remainder, not a clamp: 1000 moves no flake and 1001 only the first.
+    const int count = n % FLAKES;
+    for (int i = 0; i < count; ++i) {
+        point& f = flocon[i];
+        f.y = std::int16_t(f.y + f.p);
+        if (f.y > BOTTOM) respawn(f);
+        putpixelOR(word(f.x), word(f.y), SNOW);
+    }
+}
+
+void sinus_gen(std::int16_t* sinus, std::int16_t periode, std::int16_t amplitude, std::int16_t offset) {
+    constexpr double PI = 3.141592653;
+    for (int i = 0; i < periode; ++i) {
+        sinus[i] = std::int16_t(int(amplitude * std::sin(2 * i * PI / periode) + offset));
+    }
+}
+
+void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
+    // 84 + 4 sin(2 pi i / 64), rounded: the horizontal retrace start per line.
+    static constexpr std::int16_t sinus[64] = {
+        84, 84, 85, 85, 86, 86, 86, 87, 87, 87, 87, 88, 88, 88, 88, 88,
+        88, 88, 88, 88, 88, 88, 87, 87, 87, 87, 86, 86, 86, 85, 85, 84,
+        84, 84, 83, 83, 82, 82, 82, 81, 81, 81, 81, 80, 80, 80, 80, 80,
+        80, 80, 80, 80, 80, 80, 81, 81, 81, 81, 82, 82, 82, 83, 83, 84,
+    };
+    dos::disable();
+    waitretrace();
+    word k = 0;
+    for (;;) {
+        ++k;
+        const word d = word(k - wob_pos);
+        const byte entry = byte(sinus[word(d + wob_offset) % 64]);
+        while (!(inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF)) {
+        }
+        while (inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF) {
+        }
+        if (k < wob_pos) continue;
+        set_reg(CRTC_INDEX, CRTC_HRETRACE_START, entry);
+        if (d >= wob_hauteur) break;
+    }
+    while (inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF) {
+    }
+    set_reg(CRTC_INDEX, CRTC_HRETRACE_START, HRETRACE_NORMAL);
+    dos::enable();
+}

@@ -1,0 +1,111 @@
+// Sprites: images stored plane block by plane block, 0 transparent, cut from
+// vscreen and drawn into a page one map-mask write per block.
+#include <algorithm>
+#include <cstdlib>
+
+#include "modexlib/fatal.h"
+#include "modexlib/modexlib.h"
+#include "modexlib/vga.h"
+#include "pc/vmem.h"
+
+using namespace vga;
+
+namespace {
+
+constexpr int ROW = 80;
+constexpr int SCREEN_W = 320;
+constexpr int SCREEN_H = 200;
+
+// Block k holds the sprite columns k, k+4, k+8, ...
+int block_columns(int dtx, int k) { return dtx / 4 + (k < dtx % 4 ? 1 : 0); }
+
+// The unclipped draw: each source row of a block goes add_y/100 of a row
+// further in 'direction' (+80 down, -80 up). Addresses are 16-bit, so a
+// sprite partly off the screen wraps inside the 64 KB of video memory just as
+// it did on the card, and nothing outside it is ever touched.
+void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spritetyp& s) {
+    const int shift = x & 3;
+    const word start = word(pg_ofs + ROW * y + (x >> 2));
+    const byte* src = s.adr;
+    for (int k = 0; k < 4; ++k) {
+        const int n = block_columns(s.dtx, k);
+        if (n <= 0) continue;
+        const int plane = shift + k;
+        map_mask(byte(1 << (plane & 3)));
+        word dst = word(start + (plane >= 4 ? 1 : 0));
+        int rel_y = 0;
+        for (int r = 0; r < s.dty; ++r, src += n) {
+            vmem_store_nz(dst, src, dword(n));
+            rel_y += add_y;
+            if (rel_y >= 100) {
+                rel_y -= 100;
+            } else {
+                dst = word(dst + direction);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite) {
+    const std::size_t size = std::size_t(dtx > 0 ? dtx : 0) * std::size_t(dty > 0 ? dty : 0);
+    byte* image = static_cast<byte*>(std::malloc(size > 0 ? size : 1));
+    if (!image) modex_fatal("Pas assez de m\x82moire pour un sprite de %dx%d", dtx, dty);
+    *dsprite = spritetyp{image, dtx, dty, 0, 0, 0, 0};
+    byte* out = image;
+    for (int k = 0; k < 4; ++k) {
+        const int n = block_columns(dtx, k);
+        for (int r = 0; r < dty; ++r) {
+            const byte* row = vscreen + ofs + k + SCREEN_W * r;
+            for (int j = 0; j < n; ++j) {
+                *out++ = row[4 * j];
+            }
+        }
+    }
+}
+
+void freesprite(spritetyp* s) {
+    if (s->adr) std::free(s->adr);
+}
+
+void putsprite(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {
+    draw_scaled(pg_ofs, x, y, 0, ROW, ssprite);
+}
+
+void putspritescl(word pg_ofs, std::int16_t x, std::int16_t y, std::int16_t scale_y, spritetyp ssprite) {
+    const int magnitude = scale_y < 0 ? -scale_y : scale_y;
+    draw_scaled(pg_ofs, x, y, 100 - magnitude, scale_y >= 0 ? ROW : -ROW, ssprite);
+}
+
+void putspriteclp(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {
+    const int dtx = ssprite.dtx;
+    const int dty = ssprite.dty;
+    if (x > SCREEN_W - 1 || x + dtx < 1 || y + dty < 1 || y > SCREEN_H - 1) return;
+    const int clip_up = y < 0 ? -y : 0;
+    const int clip_dn = y + dty > SCREEN_H ? y + dty - SCREEN_H : 0;
+    const int rows = dty - clip_up - clip_dn;
+    const int top = y + clip_up;
+
+    graphics_mode(WRITE_MODE_0);
+    const byte* block = ssprite.adr;
+    for (int k = 0; k < 4; ++k) {
+        const int n = block_columns(dtx, k);
+        if (n <= 0) continue;
+        // Screen x of the block's column j is x0 + 4j; keep the j on screen.
+        const int x0 = x + k;
+        const int first = x0 < 0 ? (3 - x0) / 4 : 0;
+        const int end = x0 > SCREEN_W - 1 ? 0 : std::min(n, (SCREEN_W - 1 - x0) / 4 + 1);
+        if (first < end) {
+            const int sx = x0 + 4 * first;
+            map_mask(byte(1 << (sx & 3)));
+            word dst = word(pg_ofs + ROW * top + sx / 4);
+            const byte* src = block + clip_up * n + first;
+            for (int r = 0; r < rows; ++r, src += n) {
+                vmem_store_nz(dst, src, dword(end - first));
+                dst = word(dst + ROW);
+            }
+        }
+        block += n * dty;
+    }
+}
