@@ -24,6 +24,7 @@ std::map<std::string, std::string> environment;
 std::vector<void (*)()> exit_handlers;
 long calendar_start = default_calendar;
 unsigned long rand_state = 1;
+byte dos_major = 6, dos_minor = 22;
 
 }  // namespace
 
@@ -37,16 +38,22 @@ void dos_reset() {
     exit_handlers.clear();
     calendar_start = default_calendar;
     rand_state = 1;
+    dos_major = 6;
+    dos_minor = 22;
 }
 
 void set_env(const std::string& name, const std::string& value) { environment[name] = value; }
 void unset_env(const std::string& name) { environment.erase(name); }
 void set_calendar_start(long seconds) { calendar_start = seconds; }
+void set_dos_version(byte major, byte minor) {
+    dos_major = major;
+    dos_minor = minor;
+}
 
 void dos_interrupt(REGS* r) {
     if (r->h.ah == 0x30) {  // version: major in AL, minor in AH
-        r->h.al = 6;
-        r->h.ah = 22;
+        r->h.al = dos_major;
+        r->h.ah = dos_minor;
         r->x.bx = 0xFF00;  // OEM: Microsoft
         r->x.cx = 0;
     }

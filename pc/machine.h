@@ -46,5 +46,9 @@ void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max);
 
 void set_display_available(bool available);
 void set_sound_device_available(bool available);
+// Other answers of the start-up checks, until the next reset: the DOS
+// version (6.22 at power-on) and a video BIOS without VBE.
+void set_dos_version(byte major, byte minor);
+void set_vesa_available(bool available);
 
 }  // namespace pc

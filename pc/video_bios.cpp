@@ -10,6 +10,7 @@
 namespace pc {
 
 bool display_available = true;
+bool vesa_available = true;
 
 namespace {
 
@@ -60,6 +61,7 @@ void vbe_set_mode(REGS* r) {
 }  // namespace
 
 void video_bios_reset() {
+    vesa_available = true;
     std::memcpy(MK_FP(video_bios_seg, maker_off), maker, sizeof maker);
     pokew(video_bios_seg, modes_off, 0x0100);
     pokew(video_bios_seg, modes_off + 2, 0xFFFF);
@@ -81,12 +83,17 @@ void video_interrupt(REGS* r, SREGS* s) {
         r->h.bl = 0x08;
         r->h.bh = 0x00;
         return;
-    case 0x4F00: return vbe_information(r, s);
-    case 0x4F02: return vbe_set_mode(r);
+    case 0x4F00:
+        if (vesa_available) vbe_information(r, s);
+        return;
+    case 0x4F02:
+        if (vesa_available) vbe_set_mode(r);
+        return;
     default: return;
     }
 }
 
 void set_display_available(bool available) { display_available = available; }
+void set_vesa_available(bool available) { vesa_available = available; }
 
 }  // namespace pc
