@@ -177,7 +177,6 @@ void vmem_store_nz(word dst, const byte* src, dword count) {
             if (src[i]) vmem_write(word(dst + i), src[i]);
         return;
     }
-    skip_overwritten(dst, src, count);
     in_runs(dst, 0, count, [&](word d, word, dword done, dword n) {
         each_enabled_plane([&](byte* plane) { copy_nonzero(plane + d, src + done, n); });
     });

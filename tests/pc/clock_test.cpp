@@ -1,0 +1,61 @@
+#include "machine_fixture.h"
+#include "pc/dos.h"
+
+namespace {
+
+using Clock = Machine;
+
+// 449 lines of 800 dots at 25.175 MHz: 70.086 Hz
+constexpr double frame_ns = 449 * 800 / 25.175e6 * 1e9;
+
+TEST_F(Clock, RetraceWaitsFollowTheSeventyHertzFrame) {
+    wait_retrace();
+    EXPECT_EQ(pc::frame_count(), 1u);
+    std::uint64_t t0 = pc::now_ns();
+    for (int i = 0; i < 70; ++i) wait_retrace();
+    EXPECT_EQ(pc::frame_count(), 71u);
+    EXPECT_NEAR(double(pc::now_ns() - t0), 70 * frame_ns, 1000.0);
+}
+
+TEST_F(Clock, InputStatusShowsRetraceAndBlanking) {
+    byte status;
+    while (!((status = inp(0x3DA)) & 0x08)) {}
+    EXPECT_EQ(status & 0x01, 0x01) << "retrace is also blanking";
+    // poll until the display of lines begins: bit 0 falls, bit 3 is long gone
+    while ((status = inp(0x3DA)) & 0x01) {}
+    EXPECT_EQ(status & 0x08, 0);
+    std::uint64_t first_line = pc::now_ns();
+    while (!(inp(0x3DA) & 0x01)) {}
+    while (inp(0x3DA) & 0x01) {}
+    EXPECT_NEAR(double(pc::now_ns() - first_line), 31777.6, 2.0) << "one scan line";
+}
+
+TEST_F(Clock, DelayClockAndTimeShareTheVirtualClock) {
+    EXPECT_EQ(dos::clock(), 0);
+    long t0 = dos::time(nullptr);
+    dos::delay(1000);
+    EXPECT_EQ(pc::now_ns(), 1000000000u);
+    EXPECT_EQ(dos::clock(), 18);
+    EXPECT_EQ(dos::time(nullptr), t0 + 1);
+    dos::delay(9000);
+    EXPECT_EQ(dos::clock(), 182);
+    long stored = 0;
+    EXPECT_EQ(dos::time(&stored), t0 + 10);
+    EXPECT_EQ(stored, t0 + 10);
+    EXPECT_EQ(pc::frame_count(), 700u) << "10 s of frames at 70.086 Hz";
+}
+
+TEST_F(Clock, CalendarStartsWhereItIsSet) {
+    pc::set_calendar_start(1000);
+    dos::delay(2500);
+    EXPECT_EQ(dos::time(nullptr), 1002);
+}
+
+TEST_F(Clock, WorkWithoutWaitingTakesNoTime) {
+    for (int i = 0; i < 1000; ++i) vmem_write(word(i), 1);
+    inp(0x3DA);
+    EXPECT_EQ(pc::now_ns(), 0u);
+    EXPECT_EQ(dos::clock(), 0);
+}
+
+}  // namespace
