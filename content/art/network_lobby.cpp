@@ -44,25 +44,43 @@ void well(Image& img, int x, int y, int w, int h) {
 
 }  // namespace
 
+// A little computer on the network, its screen lit.
+void computer(Image& img, int cx, int y) {
+    panel(img, cx - 12, y, 24, 18, CREAM);
+    img.fill_rect(cx - 9, y + 3, 18, 11, SKY + 4);
+    img.frame_rect(cx - 9, y + 3, 18, 11, INK);
+    img.fill_rect(cx - 7, y + 5, 6, 2, SKY + 10);
+    panel(img, cx - 15, y + 19, 30, 6, CREAM);
+}
+
 CONTENT_MAKER(network_lobby) {
     Image img = network_picture();
     shade_fill(img, 0, 0, 320, 200, TEAL, 2, 6, 0, 199);
-    Rng rng(31);
-    for (int k = 0; k < 400; ++k) img.set(rng.below(320), rng.below(200), TEAL + 7);
+    for (int y = 8; y < 196; y += 12) img.line(4, y, 315, y, TEAL + 1);  // a faint grid
+    for (int x = 8; x < 316; x += 12) img.line(x, 4, x, 195, TEAL + 1);
     rainbow_frame(img, 0, 0, 320, 200, 4);
     content::draw_text_centred(img, font16(), 160, 8, "BRUMNET : la chasse en réseau",
                                TextStyle{WHITE, -1, INK, 1});
     // Player list: the game writes the names at (22, 62 + 15 k).
-    panel(img, 12, 34, 102, 94, STONE);
-    content::draw_text_centred(img, font8(), 63, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
-    for (int k = 0; k < 4; ++k) well(img, 18, 58 + 15 * k, 90, 13);
+    panel(img, 12, 34, 100, 94, STONE);
+    content::draw_text_centred(img, font8(), 62, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
+    for (int k = 0; k < 4; ++k) well(img, 18, 58 + 15 * k, 88, 13);
     // Animal showcase: the game stands the animal on row 99 around x 260.
-    panel(img, 222, 26, 76, 84, STONE);
-    well(img, 228, 31, 64, 70);
-    img.fill_rect(229, 96, 62, 4, GREEN + 5);
-    content::draw_text_centred(img, font8(), 260, 101, "ESPACE", TextStyle{INK, -1, -1, 1});
-    // The logo turns around row 115 between x 115 and 229.
-    well(img, 110, 92, 124, 46);
+    panel(img, 226, 26, 72, 94, STONE);
+    well(img, 230, 30, 64, 72);
+    img.fill_rect(231, 96, 62, 5, GREEN + 6);
+    img.line(231, 96, 292, 96, GREEN + 10);
+    content::draw_text_centred(img, font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
+    // The logo turns around row 115 between x 115 and 229: a spotlight.
+    for (int k = 0; k < 4; ++k) img.ellipse_fill(172, 115, 62 - 4 * k, 24 - 2 * k, uint8_t(TEAL + 7 + k));
+    // Four computers joined by a cable along which the colours run.
+    for (int x = 40; x <= 280; ++x)
+        for (int w = 0; w < 2; ++w) img.set(x, 168 + w, uint8_t(CYCLE + (x / 2) % 15));
+    for (int k = 0; k < 4; ++k) {
+        int cx = 40 + 80 * k;
+        for (int y = 160; y < 168; ++y) img.set(cx, y, uint8_t(CYCLE + (y / 2) % 15));
+        computer(img, cx, 140);
+    }
     // Message bar: the game writes on row 186.
     well(img, 8, 182, 304, 13);
     out.picture("reseau01", img);

@@ -92,12 +92,18 @@ void house(Image& img) {
 }
 
 void tree(Image& img) {
-    img.fill_rect(14, 60, 20, 70, BROWN + 5);
-    for (int y = 62; y < 130; y += 5) img.line(16 + y % 3, y, 20 + y % 3, y + 3, BROWN + 3);
-    img.frame_rect(14, 60, 20, 70, INK);
+    int base = meadow_top(24);
+    img.fill_rect(15, 50, 18, base - 50, BROWN + 5);
+    img.fill_rect(15, 50, 5, base - 50, BROWN + 7);
+    for (int y = 56; y < base; y += 5) img.line(22 + y % 4, y, 24 + y % 4, y + 3, BROWN + 3);
+    img.frame_rect(15, 50, 18, base - 50 + 1, INK);
+    Image crown;
     Rng rng(43);
-    for (int k = 0; k < 14; ++k)
-        img.disc(24 + rng.below(50) - 25, 36 + rng.below(26) - 13, 9 + rng.below(5), uint8_t(GREEN + 4 + k % 3));
+    for (int k = 0; k < 18; ++k)
+        crown.disc(24 + rng.below(56) - 28, 34 + rng.below(30) - 15, 10 + rng.below(6), uint8_t(GREEN + 4 + k % 3));
+    for (int k = 0; k < 30; ++k) crown.disc(16 + rng.below(44) - 22, 26 + rng.below(20) - 10, 2, GREEN + 9);
+    content::outline(crown, INK);
+    content::overlay(img, crown);
 }
 
 void fence(Image& img) {
@@ -118,9 +124,10 @@ void meadow(Scene& s) {
         int m = meadow_top(x), b = bank_top(x);
         shade_fill(s.back, x, m, 1, 200 - m, GREEN, 9, 6, m, 140);
         s.back.set(x, m, GREEN + 11);
-        for (int y = b; y < 200; ++y) {
-            uint8_t c = uint8_t(GREEN + (y == b ? 12 : y < b + 3 ? 10 : std::clamp(8 - (y - b) / 9, 3, 8)));
-            s.front.set(x, y, c);
+        if (b < 200) {
+            shade_fill(s.front, x, b, 1, 200 - b, GREEN, 9, 4, b + 2, 199);
+            s.front.set(x, b, GREEN + 12);
+            s.front.set(x, b + 1, GREEN + 11);
         }
         if (b < 200) s.front.set(x, b - 1, INK);
         if (b < 200) s.back.set(x, b - 1, INK);
@@ -152,8 +159,10 @@ void meadow(Scene& s) {
 }
 
 // An upright object whose open top has its front edge on row 'edge':
-// 'body' paints its pixels from column x0 to x1 and row 'edge' down to y1.
-void hollow(Scene& s, int x0, int x1, int edge, int y1, uint8_t dark, const std::function<uint8_t(int, int)>& body) {
+// 'body' paints its pixels from column x0 to x1 and row 'edge' down to y1;
+// a round one is lit from the left like a cylinder.
+void hollow(Scene& s, int x0, int x1, int edge, int y1, uint8_t rim, bool round,
+            const std::function<uint8_t(int, int)>& body) {
     int cx = (x0 + x1) / 2, rx = (x1 - x0) / 2;
     for (int y = edge - 6; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -162,41 +171,48 @@ void hollow(Scene& s, int x0, int x1, int edge, int y1, uint8_t dark, const std:
             if (y < edge && !top) continue;
             if (y < edge) {
                 bool inside = dx * dx * 4 + dy * dy * rx * rx * 4 / 9 <= (rx - 2) * (rx - 2) * 4;
-                s.back.set(x, y, inside ? INK : dark);
-                if (!inside && dy > 0) s.front.set(x, y, dark);
+                s.back.set(x, y, inside ? INK : rim);
+                if (!inside && dy > 0) s.front.set(x, y, rim);
                 continue;
             }
-            uint8_t c = (x == x0 || x == x1) ? INK : body(x, y);
+            int light = round ? 3 - 7 * (x - x0) / std::max(1, x1 - x0) : 0;
+            uint8_t c = (x == x0 || x == x1) ? INK : uint8_t(body(x, y) + std::clamp(light, -3, 2));
             s.back.set(x, y, c);
             s.front.set(x, y, c);
         }
 }
 
 void stump(Scene& s) {  // hole 0 (250, 73)
-    hollow(s, 235, 265, 73, 112, BROWN + 9, [](int x, int y) {
-        return uint8_t(BROWN + 4 + ((x * 5 + y / 4) % 7 == 0 ? -2 : 0) + (x < 242 ? 2 : 0));
+    hollow(s, 235, 265, 73, 112, CREAM + 9, true, [](int x, int y) {
+        bool groove = (x * 5 + y / 6) % 6 == 0;
+        return uint8_t(BROWN + 6 - (groove ? 3 : 0));
     });
-    for (int x = 231; x < 270; ++x) s.front.set(x, 112, INK);
+    for (int x = 232; x < 269; ++x) s.front.set(x, 112 + (x < 235 || x > 265), INK);
+    for (int k : {0, 1}) {  // roots
+        int x = k ? 266 : 232;
+        s.front.fill_rect(x, 108, 3, 4, BROWN + 4);
+        s.back.fill_rect(x, 108, 3, 4, BROWN + 4);
+    }
 }
 
 void barrel(Scene& s) {  // hole 3 (110, 81)
-    hollow(s, 90, 132, 81, 128, WOOD + 10, [](int x, int y) {
-        if (y == 88 || y == 89 || y == 118 || y == 119) return uint8_t(STONE + 5);  // hoops
-        return uint8_t(WOOD + 5 + ((x - 90) % 7 == 0 ? -3 : 0) + (x < 100 ? 2 : 0));
+    hollow(s, 90, 132, 81, 128, WOOD + 11, true, [](int x, int y) {
+        if (y == 88 || y == 89 || y == 118 || y == 119) return uint8_t(STONE + 6);  // hoops
+        return uint8_t(WOOD + 7 - ((x - 90) % 7 == 0 ? 3 : 0));
     });
 }
 
 void chimney(Scene& s) {  // hole 5 (302, 24)
-    hollow(s, 286, 318, 24, 59, STONE + 10, [](int x, int y) {
-        bool mortar = (y - 24) % 6 == 5 || ((x - 286 + ((y - 24) / 6) * 5) % 10 == 0);
+    hollow(s, 286, 318, 24, 59, STONE + 10, false, [](int x, int y) {
+        if (y < 28) return uint8_t(STONE + 8);  // the cap
+        bool mortar = (y - 28) % 6 == 5 || ((x - 286 + ((y - 28) / 6) * 5) % 10 == 0);
         return uint8_t(mortar ? STONE + 9 : RED + 5 + ((x + y) % 3 == 0));
     });
 }
 
 void bucket(Scene& s) {  // hole 4 (17, 180)
-    hollow(s, 1, 35, 180, 199, STONE + 12, [](int x, int y) {
-        if (y == 186 || y == 194) return uint8_t(STONE + 4);
-        return uint8_t(STONE + 7 + (x < 10 ? 3 : 0) - (x > 28 ? 2 : 0));
+    hollow(s, 1, 35, 180, 199, STONE + 12, true, [](int, int y) {
+        return uint8_t(y == 186 || y == 194 ? STONE + 4 : STONE + 8);
     });
 }
 

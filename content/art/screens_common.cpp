@@ -120,11 +120,19 @@ int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int st
     };
     std::string line, word;
     auto flush = [&] {
+        std::replace(line.begin(), line.end(), '\x01', ' ');
         content::draw_text(img, f, x, y, line, st);
         y += step;
         line.clear();
     };
-    std::string text = utf8 + " ";
+    // French puts a space before : ! ? ; and the sign must not start a line:
+    // that space is held as \x01 until the line is drawn.
+    std::string text;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        bool tied = utf8[i] == ' ' && i + 1 < utf8.size() && std::string(":!?;").find(utf8[i + 1]) != std::string::npos;
+        text += tied ? '\x01' : utf8[i];
+    }
+    text += ' ';
     for (char c : text) {
         if (c != ' ' && c != '\n') {
             word += c;

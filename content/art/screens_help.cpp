@@ -52,19 +52,19 @@ void draw_help(Image& img, int dy) {
     st.bottom = GOLD + 5;
     st.thickness = 2;
     st.shadow = NIGHT + 1;
-    content::draw_lettering(img, font16(), 160, 6 + dy, "AIDE", st);
-    paragraph(img, f8, 16, 60 + dy, 36, 10,
-              "Des marmottes sortent de leurs trous. Visez-les avec la souris et tirez ! "
-              "Chaque niveau dure 60 secondes et le score passe au niveau suivant.",
+    content::draw_lettering(img, font16(), 160, 4 + dy, "AIDE", st);
+    paragraph(img, f8, 12, 56 + dy, 37, 10,
+              "Des marmottes sortent de leurs trous : visez-les avec la souris et tirez ! "
+              "Un niveau dure 60 secondes ; le score passe au suivant.",
               kBody);
-    heading(img, 104 + dy, "Les marmottes");
+    heading(img, 100 + dy, "Les marmottes");
     int fig_bottom = 172 + dy;
-    marmot_figure(img, 60, fig_bottom, 36);
-    marmot_figure(img, 160, fig_bottom, 26);
-    marmot_figure(img, 260, fig_bottom, 14);
-    content::draw_text_centred(img, f8, 60, 178 + dy, "1 point", kValue);
-    content::draw_text_centred(img, f8, 160, 178 + dy, "2 points", kValue);
-    content::draw_text_centred(img, f8, 260, 178 + dy, "3 points", kValue);
+    marmot_figure(img, 60, fig_bottom, 40);
+    marmot_figure(img, 160, fig_bottom, 28);
+    marmot_figure(img, 260, fig_bottom, 16);
+    content::draw_text_centred(img, f8, 60, 176 + dy, "1 point", kValue);
+    content::draw_text_centred(img, f8, 160, 176 + dy, "2 points", kValue);
+    content::draw_text_centred(img, f8, 260, 176 + dy, "3 points", kValue);
     page_hint(img, 190 + dy, "- une touche pour la suite -");
 
     // Page 2: levels 1 and 2.
@@ -76,9 +76,9 @@ void draw_help(Image& img, int dy) {
               kBody);
     heading(img, y + 78, "Niveau 2 : le lac");
     points(img, y + 104, "Objet volant", "10 points");
-    points(img, y + 116, "Objet volant (lâche un bonus)", "15 points");
-    points(img, y + 128, "Bonus qui tombe, bonus", "25 points");
-    points(img, y + 140, "Petit bonus", "10 points");
+    points(img, y + 116, "Objet volant qui lâche...", "15 points");
+    points(img, y + 128, "...un bonus qui tombe", "25 points");
+    points(img, y + 140, "Bonus", "10 et 25 points");
     points(img, y + 152, "Roquettes (+5 roquettes)", "30 points");
     points(img, y + 164, "BAZOOKA (+5 roquettes)", "75 points");
     paragraph(img, f8, 20, y + 176, 35, 10, "Un tir de bazooka touche toutes les marmottes, même cachées.", kBody);
@@ -86,7 +86,7 @@ void draw_help(Image& img, int dy) {
     // Page 3: levels 3 and 4.
     y = 404 + dy;
     heading(img, y, "Niveau 3 : l'orage");
-    points(img, y + 26, "Objet volant : à chaque tir", "1 point");
+    points(img, y + 26, "Objet volant, à chaque tir", "1 point");
     points(img, y + 38, "Bonus", "5 et 10 points");
     points(img, y + 50, "MAGIE (tout petit !)", "60 points");
     paragraph(img, f8, 20, y + 62, 35, 10, "Le tir suivant foudroie toutes les marmottes d'un coup.", kBody);

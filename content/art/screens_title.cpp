@@ -34,15 +34,20 @@ void night(Image& img, uint32_t seed) {
     }
 }
 
-// Mountain ridge height at column x for one range of peaks.
-int ridge(int x, const int (*peaks)[3], int n) {
-    int top = 200;
+// Mountain ridge at column x for one range of peaks: the top row, and
+// whether x lies on the sunlit (left) flank of the peak that makes it.
+struct Ridge {
+    int top;
+    bool lit;
+};
+
+Ridge ridge(int x, const int (*peaks)[3], int n) {
+    Ridge r{200, false};
     for (int i = 0; i < n; ++i) {
-        int d = std::abs(x - peaks[i][0]);
-        int y = peaks[i][1] + d * peaks[i][2] / 10;
-        top = std::min(top, y);
+        int y = peaks[i][1] + std::abs(x - peaks[i][0]) * peaks[i][2] / 10;
+        if (y < r.top) r = {y, x < peaks[i][0]};
     }
-    return top;
+    return r;
 }
 
 // A hole in the meadow with a marmot peeking out of it (h = 0: empty).
@@ -70,24 +75,25 @@ void burrow(Image& img, int cx, int rim, int rx, int marmot_h, bool hit = false)
 void meadow(Image& img) {
     shade_fill(img, 0, 0, 320, 120, SKY, 4, 13, 0, 115);
     // Sun.
-    img.disc(262, 34, 15, ORANGE + 13);
-    img.disc(262, 34, 12, GOLD + 15);
+    img.disc(294, 24, 15, ORANGE + 13);
+    img.disc(294, 24, 12, GOLD + 15);
     static const int far_peaks[][3] = {{40, 52, 9}, {120, 38, 8}, {205, 58, 9}, {290, 44, 8}};
     static const int near_peaks[][3] = {{0, 92, 6}, {85, 70, 7}, {170, 88, 6}, {250, 66, 7}, {330, 84, 6}};
     for (int x = 0; x < 320; ++x) {
-        int t = ridge(x, far_peaks, 4);
-        for (int y = t; y < 140; ++y) {
-            bool snow = y < t + 10 + (x * 7 % 5);
-            bool sunny = (x % 80) < 40 ? y - t < (40 - x % 80) / 2 : false;
-            img.set(x, y, snow ? uint8_t(sunny ? WHITE : GREY + 12) : uint8_t(STONE + (sunny ? 9 : 7)));
+        Ridge f = ridge(x, far_peaks, 4);
+        for (int y = f.top; y < 140; ++y) {
+            bool snow = y < f.top + 12 + (x * 7 % 5);
+            uint8_t c = snow ? uint8_t(f.lit ? WHITE : GREY + 11) : uint8_t(STONE + (f.lit ? 9 : 6));
+            img.set(x, y, c);
         }
-        int n = ridge(x, near_peaks, 5);
-        for (int y = n; y < 150; ++y) {
-            bool snow = y < n + 6 + (x * 3 % 4);
-            img.set(x, y, snow ? uint8_t(GREY + 13) : uint8_t(STONE + 4 + ((x + y) % 7 == 0)));
+        Ridge n = ridge(x, near_peaks, 5);
+        for (int y = n.top; y < 150; ++y) {
+            bool snow = y < n.top + 7 + (x * 3 % 4);
+            uint8_t c = snow ? uint8_t(n.lit ? GREY + 14 : GREY + 10) : uint8_t(STONE + (n.lit ? 6 : 4));
+            img.set(x, y, uint8_t(c + ((x + y) % 7 == 0)));
         }
-        img.set(x, t, INK);
-        img.set(x, n, INK);
+        img.set(x, f.top, INK);
+        img.set(x, n.top, INK);
     }
     // The meadow rolls down to the front.
     for (int x = 0; x < 320; ++x) {
@@ -101,6 +107,20 @@ void meadow(Image& img) {
         img.set(x, y, GREEN + 12);
         img.set(x, y - 1, GREEN + 13);
         if (k % 11 == 0) img.set(x + 1, y, k % 2 ? GOLD + 14 : PINK + 12);
+    }
+}
+
+void crosshair(Image& img, int cx, int cy, int r) {
+    for (int d = -1; d <= 1; ++d) {
+        img.line(cx - r - 4, cy + d, cx - 3, cy + d, d ? INK : RED + 10);
+        img.line(cx + 3, cy + d, cx + r + 4, cy + d, d ? INK : RED + 10);
+        img.line(cx + d, cy - r - 4, cx + d, cy - 3, d ? INK : RED + 10);
+        img.line(cx + d, cy + 3, cx + d, cy + r + 4, d ? INK : RED + 10);
+    }
+    for (int a = 0; a < 360; a += 2) {
+        double t = a * 3.14159265 / 180;
+        img.set(cx + int(std::lround(std::cos(t) * r)), cy + int(std::lround(std::sin(t) * r)), RED + 10);
+        img.set(cx + int(std::lround(std::cos(t) * (r + 1))), cy + int(std::lround(std::sin(t) * (r + 1))), INK);
     }
 }
 
@@ -125,12 +145,18 @@ void title(Image& img, int y, int scale, int letters, bool impact) {
         content::draw_lettering(img, f, letter_x(i, scale), y, kTitle.substr(size_t(i), 1), title_style(scale));
     if (impact && letters > 0) {
         int cx = letter_x(letters - 1, scale), cy = y + 8 * scale;
-        for (int r = 0; r < 8; ++r) {
-            double a = r * 3.14159265 / 4;
-            img.line(cx, cy, cx + int(std::cos(a) * 14), cy + int(std::sin(a) * 14), WHITE);
+        Image burst;
+        for (int r = 0; r < 12; ++r) {
+            double a = r * 3.14159265 / 6 + 0.2;
+            int len = r % 2 ? 9 : 16;
+            for (int t = 0; t < len; ++t)
+                burst.disc(cx + int(std::cos(a) * t), cy + int(std::sin(a) * t), t < len / 2 ? 1 : 0, GOLD + 15);
         }
-        img.disc(cx, cy, 3, INK);
-        img.set(cx, cy, GREY + 6);
+        burst.disc(cx, cy, 5, WHITE);
+        content::outline(burst, ORANGE + 8);
+        content::overlay(img, burst);
+        img.disc(cx, cy, 2, INK);
+        crosshair(img, cx, cy, 20);
     }
 }
 
@@ -139,25 +165,12 @@ void subtitle(Image& img, int y) {
 }
 
 void marmots_in_meadow(Image& img) {
-    burrow(img, 48, 170, 14, 26);
-    burrow(img, 118, 186, 12, 0);
-    burrow(img, 206, 176, 13, 24, true);
-    burrow(img, 276, 160, 10, 16);
-    burrow(img, 150, 150, 8, 0);
-}
-
-void crosshair(Image& img, int cx, int cy, int r) {
-    for (int d = -1; d <= 1; ++d) {
-        img.line(cx - r - 4, cy + d, cx - 3, cy + d, d ? INK : RED + 10);
-        img.line(cx + 3, cy + d, cx + r + 4, cy + d, d ? INK : RED + 10);
-        img.line(cx + d, cy - r - 4, cx + d, cy - 3, d ? INK : RED + 10);
-        img.line(cx + d, cy + 3, cx + d, cy + r + 4, d ? INK : RED + 10);
-    }
-    for (int a = 0; a < 360; a += 2) {
-        double t = a * 3.14159265 / 180;
-        img.set(cx + int(std::lround(std::cos(t) * r)), cy + int(std::lround(std::sin(t) * r)), RED + 10);
-        img.set(cx + int(std::lround(std::cos(t) * (r + 1))), cy + int(std::lround(std::sin(t) * (r + 1))), INK);
-    }
+    burrow(img, 46, 172, 15, 32);
+    burrow(img, 120, 188, 13, 0);
+    burrow(img, 206, 178, 14, 30, true);
+    burrow(img, 272, 160, 11, 20);
+    burrow(img, 150, 150, 9, 14);
+    burrow(img, 96, 146, 8, 0);
 }
 
 Image base() {
@@ -191,8 +204,8 @@ CONTENT_MAKER(screens_intro) {
         Image img = base();
         meadow(img);
         marmots_in_meadow(img);
-        title(img, 16, 5, int(kTitle.size()), false);
-        subtitle(img, 100);
+        title(img, 20, 4, int(kTitle.size()), false);
+        subtitle(img, 96);
         out.picture("pres01", img);
     }
     {
@@ -217,8 +230,8 @@ CONTENT_MAKER(screens_titleshots) {
         meadow(img);
         marmots_in_meadow(img);
         int letters = std::min(k + 1, int(kTitle.size()));
-        title(img, 16, 5, letters, k < 7);
-        if (k == 7) subtitle(img, 100);
+        title(img, 20, 4, letters, k < 7);
+        if (k == 7) subtitle(img, 96);
         char name[8];
         std::snprintf(name, sizeof name, "pres%02d", k + 2);
         out.picture(name, img);
