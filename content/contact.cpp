@@ -1,0 +1,187 @@
+// Contact sheets: every picture of the data folder as a PNG three times its
+// size, each cut rectangle outlined and named, cursor hot spots marked, so
+// the art can be reviewed at a glance. Usage: contact <data dir> <out dir>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/leveldata.h"
+#include "lib/font.h"
+#include "lib/pcxdecode.h"
+
+namespace {
+
+constexpr int kScale = 3;
+
+struct Cut {
+    std::string name;
+    int x, y, w, h;
+    int hot_x = -1, hot_y = -1;  // cursor hot spot inside the cut
+};
+
+using Sheets = std::map<std::string, std::vector<Cut>>;
+
+std::string element_name(const leveldata::piece& p) {
+    static const char* names[] = {"monstre", "decor", "soleil", "bonus", "c"};
+    std::string n = names[int(p.dest)];
+    return p.dest == leveldata::soleil ? n : n + " " + std::to_string(p.index);
+}
+
+void add(Sheets& s, const std::string& file, Cut c) {
+    std::string stem = file.substr(0, file.find('.'));
+    for (Cut& old : s[stem])
+        if (old.x == c.x && old.y == c.y && old.w == c.w && old.h == c.h) {
+            old.name += ", " + c.name;
+            return;
+        }
+    s[stem].push_back(c);
+}
+
+// Cuts the network and cursor code will make; they have no table in game/.
+void add_own_tables(Sheets& s) {
+    add(s, "mouse01", {"cur 0", 0, 0, 32, 32, 15, 11});
+    add(s, "mouse01", {"cur 1 (auto)", 32, 0, 32, 32, 17, 11});
+    for (const char* f : {"mouse02", "mouse03", "mouse04"}) add(s, f, {"cur 0", 0, 0, 32, 32, 17, 14});
+    struct Animal { int offset, w, h; };
+    static constexpr Animal animals[] = {{83, 57, 63}, {0, 44, 58}, {147, 46, 60}, {51, 27, 65}};
+    for (int i = 0; i < 4; ++i)
+        add(s, "sprite13", {"animal " + std::to_string(i), animals[i].offset, 0, animals[i].w, animals[i].h});
+    add(s, "logo", {"logo", 0, 0, 114, 40});
+    static const char glyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:;<=>?@";
+    for (int i = 0; i < 43; ++i) add(s, "alpha01", {std::string(1, glyphs[i]), 7 * i, 0, 7, 7});
+}
+
+Sheets all_cuts() {
+    Sheets s;
+    for (const leveldata::niveau& n : leveldata::niveaux)
+        for (const leveldata::sheet& sh : n.sheets)
+            for (const leveldata::piece& p : sh.cuts) add(s, sh.file, {element_name(p), p.x, p.y, p.w, p.h});
+    for (const leveldata::chiffres& h : leveldata::hud) {
+        for (int d = 0; d < 10; ++d) add(s, h.file, {"c " + std::to_string(d), h.pas * d, 0, 24, 24});
+        for (const leveldata::piece& p : h.hud) add(s, h.file, {element_name(p), p.x, p.y, p.w, p.h});
+    }
+    add_own_tables(s);
+    return s;
+}
+
+struct Rgba {
+    int w, h;
+    std::vector<uint32_t> px;  // 0xAABBGGRR, as PNG rows lie in memory
+    void set(int x, int y, uint32_t c) {
+        if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y) * w + x] = c;
+    }
+};
+
+uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r); }
+
+Rgba enlarge(const content::Image& img) {
+    Rgba out{content::Image::W * kScale, content::Image::H * kScale, {}};
+    out.px.resize(size_t(out.w) * out.h);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            const content::Rgb& c = img.pal[img.at(x / kScale, y / kScale)];
+            out.px[size_t(y) * out.w + x] = rgb(c.r, c.g, c.b);
+        }
+    return out;
+}
+
+void frame(Rgba& o, int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int x = x0; x <= x1; ++x) o.set(x, y0, c), o.set(x, y1, c);
+    for (int y = y0; y <= y1; ++y) o.set(x0, y, c), o.set(x1, y, c);
+}
+
+void label(Rgba& o, const content::Font& f, int x, int y, const std::string& text, uint32_t c) {
+    int w = int(text.size()) * f.w + 2;
+    for (int j = 0; j < f.h + 2; ++j)
+        for (int i = 0; i < w; ++i) o.set(x + i, y + j, rgb(0, 0, 0));
+    for (size_t k = 0; k < text.size(); ++k) {
+        const uint8_t* g = &f.glyphs[size_t(f.glyph_of(char32_t(uint8_t(text[k])))) * f.h];
+        for (int j = 0; j < f.h; ++j)
+            for (int i = 0; i < f.w; ++i)
+                if (g[j] & (0x80 >> i)) o.set(x + 1 + int(k) * f.w + i, y + 1 + j, c);
+    }
+}
+
+void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
+    static const uint32_t colours[] = {rgb(255, 60, 60), rgb(60, 255, 90), rgb(70, 160, 255), rgb(255, 230, 40),
+                                       rgb(255, 80, 255), rgb(60, 255, 255)};
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const Cut& c = cuts[i];
+        uint32_t col = colours[i % std::size(colours)];
+        // The outline lies just outside the cut's pixels.
+        frame(o, c.x * kScale - 1, c.y * kScale - 1, (c.x + c.w) * kScale, (c.y + c.h) * kScale, col);
+        if (c.hot_x >= 0) {
+            int hx = (c.x + c.hot_x) * kScale + 1, hy = (c.y + c.hot_y) * kScale + 1;
+            for (int d = -4; d <= 4; ++d) o.set(hx + d, hy, col), o.set(hx, hy + d, col);
+        }
+    }
+    // Names last, so no outline crosses them.
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const Cut& c = cuts[i];
+        label(o, f, c.x * kScale + 1, c.y * kScale + 1, c.name, colours[i % std::size(colours)]);
+    }
+}
+
+bool write_png(const std::string& path, const Rgba& o) {
+    std::FILE* fp = std::fopen(path.c_str(), "wb");
+    if (!fp) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(fp);
+        return false;
+    }
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, png_uint_32(o.w), png_uint_32(o.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < o.h; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(&o.px[size_t(y) * o.w]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(fp) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <data dir> <out dir>\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const std::string out_dir = argv[2];
+    fs::create_directories(out_dir);
+    const Sheets sheets = all_cuts();
+    const content::Font font = content::load_font("alt-8x8");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(argv[1]) / "pcx"))
+        if (e.path().extension() == ".pcx") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int failures = 0;
+    for (const fs::path& p : files) {
+        content::Image img;
+        std::string why;
+        if (!content::decode_pcx(content::read_file(p.string()), img, why)) {
+            std::fprintf(stderr, "contact: %s: %s\n", p.c_str(), why.c_str());
+            ++failures;
+            continue;
+        }
+        Rgba o = enlarge(img);
+        auto it = sheets.find(p.stem().string());
+        if (it != sheets.end()) draw_cuts(o, it->second, font);
+        std::string png = out_dir + "/" + p.stem().string() + ".png";
+        if (!write_png(png, o)) {
+            std::fprintf(stderr, "contact: cannot write %s\n", png.c_str());
+            ++failures;
+        }
+    }
+    std::printf("contact sheets of %zu pictures in %s\n", files.size() - size_t(failures), out_dir.c_str());
+    return failures ? 1 : 0;
+}
