@@ -4,11 +4,21 @@
 
 #include <cstring>
 
+#include "pc/machine.h"
+
 namespace {
 
 struct XmsTest : ::testing::Test {
-    void SetUp() override { pc::xms_reset(); }
-    void TearDown() override { pc::xms_reset(); }
+    // A move record and a data area in conventional memory.
+    byte* record = nullptr;
+    byte* data = nullptr;
+
+    void SetUp() override {
+        pc::reset();
+        record = static_cast<byte*>(dos_alloc(16));
+        data = static_cast<byte*>(dos_alloc(64));
+    }
+    void TearDown() override { pc::reset(); }
 
     REGS call(byte function, word dx = 0) {
         REGS r{};
@@ -25,13 +35,6 @@ struct XmsTest : ::testing::Test {
         return r.x.dx;
     }
 
-    // A move record and a data area in conventional memory.
-    byte* record = static_cast<byte*>(dos_alloc(16));
-    byte* data = static_cast<byte*>(dos_alloc(64));
-    ~XmsTest() override {
-        dos_free(record);
-        dos_free(data);
-    }
     static dword far(const byte* p) { return dword(FP_SEG(p)) << 16 | FP_OFF(p); }
     REGS move(dword length, word src, dword src_off, word dst, dword dst_off) {
         auto put = [&](int at, dword v, int bytes) {
