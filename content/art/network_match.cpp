@@ -266,7 +266,11 @@ CONTENT_MAKER(network_cover) {
     }
     for (int k = 0; k < 40; ++k) {  // stones
         int x = rng.below(300) + 8, y = 30 + rng.below(120);
-        layer.ellipse_fill(x, y, 3 + rng.below(5), 2 + rng.below(3), uint8_t(STONE + 5 + rng.below(4)));
+        int w = 4 + rng.below(6), h = 2 + rng.below(3);
+        uint8_t c = uint8_t(STONE + 5 + rng.below(4));
+        layer.fill_rect(x - w / 2, y - h / 2, w, h, c);  // a pebble with its corners cut
+        layer.fill_rect(x - w / 2 + 1, y - h / 2 - 1, w - 2, h + 2, c);
+        layer.set(x - w / 2 + 1, y - h / 2, uint8_t(c + 3));
     }
     for (int k = 0; k < 12; ++k) {  // roots
         int x = rng.below(319), y = 20 + rng.below(40);

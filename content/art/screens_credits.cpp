@@ -61,6 +61,12 @@ void draw_credits(Image& img, int dy) {
         y += 12;
     }
     content::draw_lettering(img, f16, 160, 700 + dy, "MERCI !", gold(3));
+    // Marmots watch the names go by from either side.
+    Image layer;
+    static const int watchers[][3] = {{34, 300, 40}, {286, 400, 34}, {34, 520, 30}, {286, 640, 40}, {24, 796, 28}, {296, 796, 28}};
+    for (const auto& w : watchers) draw_marmot(layer, w[0], w[1] + dy, w[2], w[1] == 520);
+    content::outline(layer, INK);
+    content::overlay(img, layer);
     content::draw_text_centred(img, f8, 160, 760 + dy, "Merci d'avoir joué à Brumelt", TextStyle{WHITE, INK, -1, 1});
 }
 

@@ -194,7 +194,15 @@ CONTENT_MAKER(screens_intro) {
     {
         Image img = base();
         night(img, 12);
-        crosshair(img, 160, 70, 30);
+        img.disc(262, 36, 14, CREAM + 14);  // the moon
+        img.disc(268, 32, 12, NIGHT + 3);
+        for (int x = 0; x < 320; ++x) {
+            int top = 100 + int(10 * std::cos((x - 160) / 60.0) * -1);
+            shade_fill(img, x, top, 1, 200 - top, GREEN, 4, 1, top, 199);
+            img.set(x, top, GREEN + 6);
+        }
+        burrow(img, 160, 92, 14, 32);
+        crosshair(img, 160, 70, 18);
         content::draw_text_centred(img, big, 160, 120, "Un jeu fait maison,", TextStyle{WHITE, -1, INK, 1});
         content::draw_text_centred(img, big, 160, 140, "dessiné, composé et programmé", TextStyle{WHITE, -1, INK, 1});
         content::draw_text_centred(img, big, 160, 160, "avec nos propres outils", TextStyle{GOLD + 14, -1, INK, 1});
@@ -276,6 +284,10 @@ Image menu_picture(int board_y, bool entries) {
     marmots_in_meadow(img);
     title(img, 6, 3, int(kTitle.size()), false);
     menu_board(img, board_y, entries);
+    Image layer;  // the host, waiting beside the board
+    draw_marmot(layer, 297, 192, 40);
+    content::outline(layer, INK);
+    content::overlay(img, layer);
     return img;
 }
 
