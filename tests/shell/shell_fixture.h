@@ -57,10 +57,23 @@ inline Bytes resource_bytes(const std::vector<Sound>& sounds) {
     return resource_bytes(std::int16_t(sounds.size()), entries, tail);
 }
 
+// The machine's own sound output, with every sample it plays kept.
+class Recorder : public pc::Host {
+public:
+    Samples played;
+    bool audio_open(int rate, int block, const pc::AudioPull& pull) override {
+        return Host::audio_open(rate, block, [this, pull](std::int8_t* out, int n) {
+            pull(out, n);
+            played.insert(played.end(), out, out + n);
+        });
+    }
+};
+
 class Shell : public ::testing::Test {
 protected:
     std::filesystem::path data;
-    Samples played;  // every sample the machine's output produced
+    Recorder recorder;
+    Samples& played = recorder.played;
 
     void SetUp() override {
         pc::reset();
@@ -69,18 +82,13 @@ protected:
         std::filesystem::create_directories(data / "bin");
         std::filesystem::create_directories(data / "snd");
         pc::set_data_dir(data.string());
-        pc::set_audio_sink(
-            [](const std::int8_t* s, int n, void* self) {
-                auto& out = static_cast<Shell*>(self)->played;
-                out.insert(out.end(), s, s + n);
-            },
-            this);
+        pc::set_host(&recorder);
     }
 
     void TearDown() override {
         ourexitproc();
         nbsound = 0;
-        pc::set_audio_sink(nullptr, nullptr);
+        pc::set_host(nullptr);
         pc::reset();
         std::filesystem::remove_all(data);
     }
