@@ -1,0 +1,310 @@
+#include "game/bonus.h"
+
+#include "jeu_test.h"
+#include "pc/dos.h"
+
+namespace {
+
+// A level's HUD and bonus arrays of small sprites, element i in colour
+// 30 + i, every bonus waiting at (10 * i, 100).
+class Bonus : public Jeu {
+protected:
+    void SetUp() override {
+        Jeu::SetUp();
+        for (int i = 0; i < 17; ++i) {
+            b[i] = uni(4, 4, byte(30 + i));
+            b[i].px = std::int16_t(10 * i), b[i].py = 100, b[i].vx = 1;
+            c[i] = uni(8, 4, byte(60 + i));
+        }
+        c[11].px = 100, c[11].py = -200;
+        c[12].px = -200, c[12].py = 72;
+        c[13].px = -200, c[13].py = 96;
+        c[14].px = -250;
+        for (int k = 0; k < 32; ++k) sinus[k] = 0;
+    }
+    void TearDown() override {
+        for (int i = 0; i < 17; ++i) {
+            remplace(b[i], {});
+            remplace(c[i], {});
+        }
+    }
+    static void remplace(spritetyp& s, spritetyp n) {
+        freesprite(&s);
+        s = n;
+    }
+    joueur vise(word x, word y) {
+        joueur j{};
+        initjoueur(&j);
+        j.x = x, j.y = y;
+        return j;
+    }
+    spritetyp b[17]{}, c[17]{};
+    std::int16_t sinus[32]{};
+};
+
+struct Coup {
+    std::int16_t px, py;
+    word cx, cy;
+    bool touche;
+};
+
+TEST_F(Bonus, TheBoxLiesTwoRowsLowAndIsComparedUnsigned) {
+    // A 10 by 12 picture: its box is x px..px+10, rows py+2..py+13.
+    const Coup cas[] = {
+        {100, 50, 100, 52, true},  {100, 50, 110, 63, true},  {100, 50, 105, 62, true},
+        {100, 50, 105, 50, false}, {100, 50, 105, 51, false}, {100, 50, 105, 64, false},
+        {100, 50, 99, 55, false},  {100, 50, 111, 55, false},
+        {-3, 50, 0, 55, false},    {-3, 50, 5, 55, false},    // partly past the left edge
+        {10, -3, 12, 5, false},    {10, -2, 12, 5, true},     // top above row -2, or at it
+    };
+    for (const Coup& k : cas) {
+        spritetyp o = uni(10, 12, 1);
+        o.px = k.px, o.py = k.py, o.vx = 2, o.vy = 25;
+        joueur j = vise(k.cx, k.cy);
+        testbonus(&j, &o, c);
+        SCOPED_TRACE(std::to_string(k.px) + "," + std::to_string(k.py) + " shot " + std::to_string(k.cx) + "," +
+                     std::to_string(k.cy));
+        EXPECT_EQ(j.score, k.touche ? 25 : 0);
+        EXPECT_EQ(o.vx, k.touche ? 1 : 2);
+        freesprite(&o);
+    }
+}
+
+TEST_F(Bonus, AWaitingObjectCannotBeHit) {
+    b[1].vx = 1;
+    joueur j = vise(12, 103);
+    testbonus(&j, &b[1], c);
+    EXPECT_EQ(j.score, 0);
+    EXPECT_EQ(c[11].py, -200);
+}
+
+struct Effet {
+    std::int16_t vy;
+    std::int16_t vx_apres;
+    word bal_tou, roquettes;
+    byte arme[3];
+};
+
+TEST_F(Bonus, EachValueHasItsEffect) {
+    const Effet cas[] = {
+        {1, 2, 0, 0, {0, 0, 0}},   {5, 1, 1, 0, {0, 0, 0}},   {10, 1, 1, 0, {0, 0, 0}},
+        {15, -30, 1, 0, {0, 0, 0}}, {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}},
+        {45, 1, 1, 0, {0, 0, 0}},  {50, 1, 1, 0, {1, 0, 0}},  {60, 1, 1, 0, {0, 0, 1}},
+        {75, 1, 1, 5, {0, 1, 0}},
+    };
+    for (const Effet& e : cas) {
+        TearDown();
+        SetUp();
+        b[3].vx = 5, b[3].vy = e.vy;
+        joueur j = vise(31, 103);
+        testbonus(&j, &b[3], c);
+        SCOPED_TRACE("value " + std::to_string(e.vy));
+        EXPECT_EQ(j.score, e.vy);
+        EXPECT_EQ(b[3].vx, e.vx_apres);
+        EXPECT_EQ(j.bal_tou, e.bal_tou);
+        EXPECT_EQ(j.ammo[1], e.roquettes);
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(j.arme[a], e.arme[a]) << a;
+        EXPECT_EQ(c[11].py, -50);  // the message starts
+        EXPECT_EQ(c[14].px, e.vy == 50 ? 0 : -250);
+    }
+}
+
+TEST_F(Bonus, AutomaticFireTakenTwiceChangesNothingMore) {
+    joueur j = vise(31, 103);
+    b[3].vy = 50;
+    for (int fois = 0; fois < 2; ++fois) {
+        b[3].vx = 2;
+        testbonus(&j, &b[3], c);
+        EXPECT_EQ(j.arme[0], 1);
+        EXPECT_EQ(c[14].px, 0);
+        EXPECT_EQ(mscur.typcur, 1);
+        EXPECT_EQ(mscur.decx, -17);
+        EXPECT_EQ(mscur.decy, -11);
+    }
+    EXPECT_EQ(j.score, 100);
+    EXPECT_EQ(j.bal_tou, 2);
+}
+
+TEST_F(Bonus, TheFlyerWorthOneScoresOnEveryClickAndNeverCounts) {
+    b[0].vx = 2, b[0].vy = 1, b[0].px = 200, b[0].py = 26;
+    joueur j = vise(201, 29);
+    for (int clic = 0; clic < 3; ++clic) {
+        testbonus(&j, &b[0], c);
+        movebonus(c, b, 3, sinus);
+    }
+    EXPECT_EQ(j.score, 3);
+    EXPECT_EQ(j.bal_tou, 0);
+    EXPECT_EQ(b[0].vx, 2);
+}
+
+TEST_F(Bonus, TheRewardComesOnceAfterFiftyHits) {
+    joueur j = vise(0, 0);
+    const struct {
+        word bal_tou;
+        word score;
+    } pas[] = {{50, 0}, {51, 25}, {52, 25}, {80, 25}};
+    for (auto p : pas) {
+        j.bal_tou = p.bal_tou;
+        recompense(&j, c, 50);
+        banderoles(c);
+        EXPECT_EQ(j.score, p.score) << p.bal_tou;
+    }
+    for (int i = 0; i < 300; ++i) banderoles(c);
+    EXPECT_EQ(c[12].px, -201);
+    EXPECT_EQ(c[13].px, -201);
+    recompense(&j, c, 50);
+    EXPECT_EQ(j.score, 25);
+}
+
+TEST_F(Bonus, TheBannersCrossInOppositeDirections) {
+    c[12].px = -100, c[13].px = 319;
+    banderoles(c);
+    EXPECT_EQ(c[12].px, -98);
+    EXPECT_EQ(c[13].px, 317);
+    EXPECT_EQ(compte(vpage, 317, 96, 320, 100, 73), 3 * 4);  // clipped at the right edge
+    int images = 1;
+    while (c[12].px != -201) banderoles(c), ++images;
+    EXPECT_EQ(images, 210);  // -100 to past 319, 2 pixels a frame
+}
+
+TEST_F(Bonus, TheBonusMessageFallsFourRowsAFrameAndParks) {
+    c[11].py = -50;
+    int images = 0;
+    while (c[11].py != -200 && images < 100) {
+        const std::int16_t avant = c[11].py;
+        movebonus(c, b, 1, nullptr);
+        if (c[11].py != -200) {
+            EXPECT_EQ(c[11].py, avant + 4);
+        }
+        ++images;
+    }
+    EXPECT_EQ(images, 63);
+}
+
+TEST_F(Bonus, Level1sDecorationWandersBetween140And276) {
+    dos::srand(11);
+    b[0].px = 140, b[0].py = 48, b[0].vx = 1;
+    int allers = 0, retours = 0;
+    for (int i = 0; i < 4000; ++i) {
+        movebonus(c, b, 1, nullptr);
+        ASSERT_GE(b[0].px, 140);
+        ASSERT_LE(b[0].px, 276);
+        if (b[0].px == 276 && b[0].vx == -1) {
+            EXPECT_EQ(b[0].py, 14);
+            ++allers;
+        }
+        if (b[0].px == 140 && b[0].vx == 1) {
+            EXPECT_EQ(b[0].py, 48);
+            ++retours;
+        }
+    }
+    EXPECT_GT(allers, 1);
+    EXPECT_GT(retours, 1);
+}
+
+TEST_F(Bonus, Level2sFlyerDropsItsBonusTheFrameAfterItIsHit) {
+    dos::srand(5);
+    b[3].px = 150, b[3].py = 20, b[3].vx = 2, b[3].vy = 15;
+    joueur j = vise(151, 23);
+    testbonus(&j, &b[3], c);
+    ASSERT_EQ(b[3].vx, -30);
+    movebonus(c, b, 2, sinus);
+    EXPECT_EQ(b[3].vx, 1);
+    EXPECT_EQ(b[4].vx, 2);
+    // Placed at flyer + r10 - 5, + r10, then its first step of the fall.
+    EXPECT_GE(b[4].px, b[3].px - 6);
+    EXPECT_LE(b[4].px, b[3].px + 5);
+    EXPECT_GE(b[4].py, b[3].py + 1);
+    EXPECT_LE(b[4].py, b[3].py + 10);
+    while (b[4].vx > 1) movebonus(c, b, 2, sinus);
+    EXPECT_EQ(b[4].py, 200);
+}
+
+TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
+    dos::srand(2);
+    remplace(b[0], uni(28, 17, 30));
+    remplace(b[1], uni(28, 17, 31));
+    b[0].px = 100, b[0].py = 20, b[0].vx = 2, b[0].vy = 10;
+    typaff = 4;
+    movebonus(c, b, 4, sinus);
+    EXPECT_GT(compte(vpage, 126, 20, 132, 24, 34), 0);  // the banner behind it
+    joueur j = vise(130, 23);                          // on the banner
+    testbonus(&j, &b[0], c);
+    EXPECT_EQ(j.score, 0);
+    j.x = 110;
+    testbonus(&j, &b[0], c);
+    EXPECT_EQ(j.score, 10);
+    EXPECT_EQ(b[0].vx, 1);
+    copyscreen(page[3], vpage);
+    movebonus(c, b, 4, sinus);
+    for (byte col : {30, 31, 34}) EXPECT_EQ(compte(vpage, 90, 15, 300, 40, col), 0) << int(col);
+}
+
+TEST_F(Bonus, AffammoShowsNoRocketOutsideTheScreen) {
+    spritetyp arme = uni(55, 26, 41), fusee = uni(9, 21, 40);
+    const int tiennent = (320 - 9) / 14 + 1;
+    for (std::int16_t nb : {-1, 0, 3, 22, 30, 200}) {
+        copyscreen(page[3], vpage);
+        affammo(0, 10, nb, arme, fusee);
+        const int attendues = std::clamp<int>(nb, 0, tiennent);
+        EXPECT_EQ(compte(vpage, 0, 10, 55, 36, 41), 55 * 26) << nb;
+        EXPECT_EQ(compte(vpage, 0, 41, 320, 62, 40), attendues * 9 * 21) << nb;
+        EXPECT_EQ(compte(vpage, 0, 62, 320, 200, 40), 0) << nb;
+    }
+    copyscreen(page[3], vpage);
+    affammo(0, 10, 3, arme, fusee);
+    for (int x : {0, 14, 28}) EXPECT_EQ(pixel(vpage, x, 41), 40) << x;
+    EXPECT_EQ(pixel(vpage, 9, 41), 0);
+    freesprite(&arme);
+    freesprite(&fusee);
+}
+
+TEST_F(Bonus, TheBazookaHitsEveryMarmotNotYetHitOnceARocket) {
+    spritetyp s[16]{};
+    for (int i = 11; i <= 15; ++i) s[i] = uni(std::int16_t(8 * i - 72), std::int16_t(4 * i - 30), 1);
+    marmotte mar[3] = {{10, 50, 50, 0, 0, 0}, {40, 40, 47, 9, 2, 2}, {80, 60, 70, 9, 4, 1}};
+    joueur j = vise(160, 100);
+    j.arme[1] = 1, j.ammo[1] = 2;
+    std::int16_t bazouk = 0;
+    tirbazooka(&j, mar, 3, s, &bazouk);
+    EXPECT_EQ(j.score, 1 + 3);  // the one already hit does not count
+    EXPECT_EQ(j.bal_tou, 2);
+    EXPECT_EQ(j.ammo[1], 1);
+    EXPECT_EQ(bazouk, 1);
+    EXPECT_EQ(mar[0].typspr, 3);
+    for (int i = 11; i <= 15; ++i) {
+        EXPECT_EQ(s[i].px, 160 - s[i].dtx / 2);
+        EXPECT_EQ(s[i].py, 100 - s[i].dty / 2);
+    }
+    // While the explosion runs, a shot costs nothing and hits nothing.
+    mar[0].typspr = 0;
+    tirbazooka(&j, mar, 3, s, &bazouk);
+    EXPECT_EQ(j.ammo[1], 1);
+    EXPECT_EQ(j.score, 4);
+    // Without rockets the plain gun fires.
+    bazouk = 0, j.ammo[1] = 0;
+    tirbazooka(&j, mar, 3, s, &bazouk);
+    EXPECT_EQ(bazouk, 0);
+    EXPECT_EQ(j.score, 4);
+    for (int i = 11; i <= 15; ++i) freesprite(&s[i]);
+}
+
+TEST_F(Bonus, TheShakeMovesTheShownPageByWholeRowsBelowTheCounter) {
+    dos::srand(9);
+    vpage = 16000;
+    secousse(0);
+    EXPECT_EQ(vpage, 16000);
+    std::vector<bool> vu(5, false);
+    for (int i = 0; i < 500; ++i) {
+        vpage = 16000;
+        secousse(5);
+        const int d = vpage - 16000;
+        ASSERT_EQ(d % 80, 0);
+        ASSERT_GE(d, 0);
+        ASSERT_LT(d / 80, 5);
+        vu[d / 80] = true;
+    }
+    EXPECT_EQ(vu, std::vector<bool>(5, true));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The network program's build of the loaders opens bare names in the
+// working directory.
+#include "game/assets.h"
+#include "game/hud.h"
+
+#include "feuilles_test.h"
+
+namespace {
+
+TEST(NetCopy, LoadsTheMatchAndTheLettersFromTheWorkingDirectory) {
+    pc::reset();
+    const auto d = dossier_donnees();
+    ecrit_feuilles(d / "pcx");
+    pc::set_data_dir(d.string());
+    pc::set_cwd("C:\\PCX");
+    spritetyp monstre[4]{}, decor[6]{}, cache{}, alpha[nb_glyphes]{};
+    loadmon(monstre, decor, nullptr, &cache, nullptr, 99);
+    loadalpha(alpha);
+    EXPECT_EQ(cache.dtx, 319);
+    EXPECT_EQ(premier_pixel(cache, 154), motif(numero_feuille("sprite11.pcx"), 0, 154));
+    EXPECT_EQ(premier_pixel(decor[2], 0), motif(numero_feuille("decor10.pcx"), 90, 128));
+    EXPECT_EQ(premier_pixel(monstre[3], 0), motif(numero_feuille("sprite12.pcx"), 94, 0));
+    EXPECT_EQ(premier_pixel(alpha[42], 0), motif(numero_feuille("alpha01.pcx"), 294, 0));
+    for (std::span<spritetyp> tab : {std::span<spritetyp>(monstre), std::span<spritetyp>(decor),
+                                     std::span<spritetyp>(alpha)})
+        for (spritetyp& s : tab) freesprite(&s);
+    freesprite(&cache);
+}
+
+}  // namespace
