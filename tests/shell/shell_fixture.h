@@ -117,6 +117,18 @@ protected:
     // Lets the machine's output play on for 'ms' milliseconds.
     static void play_for(unsigned ms) { pc::wait_until(pc::clock_dots() + pc::ns_to_dots(ms * 1000000ull)); }
 
+    // Silence from the next block on: the block being played is let go
+    // first, then 30 ms must be all zero.
+    ::testing::AssertionResult silent_from_now() {
+        play_for(30);
+        played.clear();
+        play_for(30);
+        if (played.empty()) return ::testing::AssertionFailure() << "no output";
+        for (std::int8_t v : played)
+            if (v) return ::testing::AssertionFailure() << "heard " << int(v);
+        return ::testing::AssertionSuccess();
+    }
+
     static word free_xms_kb() {
         REGS r{};
         SREGS s{};

@@ -17,6 +17,17 @@ protected:
         played.clear();
     }
 
+    // The card started with the one sound "A" of set 1 loaded.
+    SOUND* card_with(const Samples& a) {
+        write_set(1, {{"A", a}});
+        start_card();
+        SOUND* s = nullptr;
+        open_sound_resource_file("..\\snd\\niveau1.snd");
+        EXPECT_EQ(load_sound(&s, "A"), 1);
+        close_sound_resource_file();
+        return s;
+    }
+
     // The first 'n' samples the sound plays, alone on a voice.
     Samples playback(SOUND* s, std::size_t n) {
         played.clear();
@@ -202,10 +213,7 @@ TEST_F(Kit, VoicesThroughTheKit) {
     EXPECT_EQ(Samples(played.begin(), played.begin() + 2), (Samples{127, 127}));
     EXPECT_EQ(Samples(played.begin() + 40, played.begin() + 44), (Samples{20, 30, 20, 30}));
     stop_sound(1);
-    play_for(30);
-    played.clear();
-    play_for(30);
-    EXPECT_EQ(played, Samples(played.size(), 0)) << "stopped by its identifier";
+    EXPECT_TRUE(silent_from_now()) << "stopped by its identifier";
     free_sound(&a);
     free_sound(&b);
 }
@@ -213,29 +221,18 @@ TEST_F(Kit, VoicesThroughTheKit) {
 // A sound released while a voice of another identifier plays it falls
 // silent instead of playing memory that is no longer its own.
 TEST_F(Kit, FreedSoundStopsItsVoices) {
-    write_set(1, {{"A", Samples(100, 10)}});
-    start_card();
-    open_sound_resource_file("..\\snd\\niveau1.snd");
-    SOUND* a = nullptr;
-    ASSERT_EQ(load_sound(&a, "A"), 1);
+    SOUND* a = card_with(Samples(100, 10));
     start_sound(a, 5, 1);
     play_for(20);
     free_sound(&a);
     EXPECT_EQ(a, nullptr);
-    play_for(20);
-    played.clear();
-    play_for(20);
-    EXPECT_EQ(played, Samples(played.size(), 0));
+    EXPECT_TRUE(silent_from_now());
 }
 
 // Headless timing: a sound started at the start of a frame is heard within
 // one mixer block of that moment in the machine's output.
 TEST_F(Kit, SoundStartsWithinOneBlockOfItsFrame) {
-    write_set(1, {{"A", Samples(64, 50)}});
-    start_card();
-    open_sound_resource_file("..\\snd\\niveau1.snd");
-    SOUND* a = nullptr;
-    ASSERT_EQ(load_sound(&a, "A"), 1);
+    SOUND* a = card_with(Samples(64, 50));
     const std::uint64_t opened = pc::clock_dots();
     played.clear();
     for (int frame : {3, 10, 11, 37, 70}) {

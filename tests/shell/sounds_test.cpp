@@ -151,10 +151,7 @@ TEST_F(Sounds, ReinitsoundsSilencesEveryVoice) {
     play_for(30);
     ASSERT_NE(played.back(), 0);
     reinitsounds();
-    play_for(30);
-    played.clear();
-    play_for(30);
-    EXPECT_EQ(played, Samples(played.size(), 0));
+    EXPECT_TRUE(silent_from_now());
     EXPECT_EQ(start_sound(sample[0], 0, 0), 1) << "the output runs again";
 }
 
@@ -166,10 +163,7 @@ TEST_F(Sounds, ReleaseStopsTheVoicesOfItsSlots) {
     start_sound(sample[2], 2, 1);
     ourexitproc();
     EXPECT_EQ(loaded(), 0);
-    play_for(30);
-    played.clear();
-    play_for(30);
-    EXPECT_EQ(played, Samples(played.size(), 0));
+    EXPECT_TRUE(silent_from_now());
 }
 
 TEST_F(Sounds, ShutdownsoundsLetsTheDeviceGo) {
