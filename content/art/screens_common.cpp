@@ -46,6 +46,12 @@ void set_palette(Image& img, bool network) {
     ramp3(img, STONE, {30, 34, 44}, {110, 120, 136}, {220, 228, 236});
     ramp3(img, WOOD, {50, 24, 6}, {160, 96, 40}, {240, 200, 130});
     ramp3(img, CREAM, {120, 100, 70}, {230, 215, 180}, {255, 252, 240});
+    if (network) {
+        // The match shows level 1's cross-hair (mouse01) in this palette; it
+        // is drawn in colours 1, 122 and 123, which get its colours here.
+        img.pal[122] = {216, 106, 80};
+        img.pal[123] = {252, 160, 120};
+    }
 }
 
 void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, int to, int y0, int y1) {
@@ -109,6 +115,17 @@ void draw_marmot(Image& m, int cx, int bottom, int h, bool hit) {
         m.fill_rect(cx - std::max(1, u(1)), hy + u(4), 2 * std::max(1, u(1)), u(2), WHITE);  // teeth
     }
     m.ellipse_fill(cx, hy + u(2), u(2) - (h < 20 ? 0 : 1), std::max(1, u(1)), PINK + 3);  // nose
+}
+
+content::Lettering gold_lettering(int scale) {
+    content::Lettering st;
+    st.scale = scale;
+    st.top = GOLD + 15;
+    st.bottom = GOLD + 5;
+    st.thickness = 2;
+    st.shadow = NIGHT + 1;
+    st.shadow_dx = st.shadow_dy = scale;
+    return st;
 }
 
 int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int step, const std::string& utf8,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/font.h"
+#include "lib/lettering.h"
 #include "lib/image.h"
 
 namespace art {
@@ -60,6 +61,9 @@ void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>
 // 'bottom', drawn into a layer (outline it afterwards). 'hit' draws it
 // stunned: crossed eyes and a bump.
 void draw_marmot(Image& layer, int cx, int bottom, int h, bool hit = false);
+
+// The gold title lettering of the screens at a scale.
+content::Lettering gold_lettering(int scale);
 
 // Draws text wrapped to lines of at most 'cols' characters from (x, y), one
 // line every 'step' rows; returns the row below the last line.

@@ -13,17 +13,6 @@ using content::TextStyle;
 
 namespace {
 
-content::Lettering gold(int scale) {
-    content::Lettering st;
-    st.scale = scale;
-    st.top = GOLD + 15;
-    st.bottom = GOLD + 5;
-    st.thickness = 2;
-    st.shadow = NIGHT + 1;
-    st.shadow_dx = st.shadow_dy = scale;
-    return st;
-}
-
 struct Credit {
     const char* role;
     const char* who;
@@ -43,7 +32,7 @@ const Credit kCredits[] = {
 void draw_credits(Image& img, int dy) {
     const content::Font& f16 = font16();
     const content::Font& f8 = font8();
-    content::draw_lettering(img, f16, 160, 40 + dy, "BRUMELT", gold(4));
+    content::draw_lettering(img, f16, 160, 40 + dy, "BRUMELT", gold_lettering(4));
     content::draw_text_centred(img, f16, 160, 116 + dy, "La chasse aux marmottes", TextStyle{WHITE, -1, INK, 1});
     content::draw_text_centred(img, f8, 160, 150 + dy, "Un jeu de l'équipe Brumelt", TextStyle{CREAM + 14, INK, -1, 1});
     int y = 230;
@@ -60,7 +49,7 @@ void draw_credits(Image& img, int dy) {
         content::draw_text_centred(img, f8, 160, y + dy, t, TextStyle{CREAM + 15, INK, -1, 1});
         y += 12;
     }
-    content::draw_lettering(img, f16, 160, 700 + dy, "MERCI !", gold(3));
+    content::draw_lettering(img, f16, 160, 700 + dy, "MERCI !", gold_lettering(3));
     // Marmots watch the names go by from either side.
     Image layer;
     static const int watchers[][3] = {{34, 300, 40}, {286, 400, 34}, {34, 520, 30}, {286, 640, 40}, {24, 796, 28}, {296, 796, 28}};
@@ -105,7 +94,7 @@ CONTENT_MAKER(screens_highscore) {
     Image img;
     set_palette(img, false);
     shade_fill(img, 0, 0, 320, 200, PURPLE, 1, 5, 0, 199);
-    content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold(2));
+    content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold_lettering(2));
     panel(img, 20, 44, 280, 150, WOOD);
     const content::Font& f8 = font8();
     for (int i = 0; i < 10; ++i) {

@@ -43,16 +43,64 @@ void marmot_figure(Image& img, int cx, int bottom, int h) {
     content::overlay(img, layer);
 }
 
+struct Line {
+    const char* what;
+    const char* value;
+};
+
+// A heading at a row of the tall picture, a list of points and a note.
+struct Section {
+    int y;
+    const char* title;
+    std::vector<Line> lines;
+    const char* note;
+};
+
+const Section kSections[] = {
+    {204, "Niveau 1 : la montagne", {{"Bonus", "25 points"}, {"Bonus TIR AUTOMATIQUE", "50 points"}},
+     "Avec le tir automatique, gardez le bouton appuyé : ça tire tout seul !"},
+    {282, "Niveau 2 : le lac",
+     {{"Objet volant", "10 points"},
+      {"Objet volant qui lâche...", "15 points"},
+      {"...un bonus qui tombe", "25 points"},
+      {"Bonus", "10 et 25 points"},
+      {"Roquettes (+5 roquettes)", "30 points"},
+      {"BAZOOKA (+5 roquettes)", "75 points"}},
+     "Un tir de bazooka touche toutes les marmottes, même cachées."},
+    {404, "Niveau 3 : l'orage",
+     {{"Objet volant, à chaque tir", "1 point"}, {"Bonus", "5 et 10 points"}, {"MAGIE (tout petit !)", "60 points"}},
+     "Le tir suivant foudroie toutes les marmottes d'un coup."},
+    {494, "Niveau 4 : le ciel",
+     {{"Avion (pas sa banderole)", "10 points"}, {"Objet volant rapide", "45 points"},
+      {"BAZOOKA (+5 roquettes)", "75 points"}},
+     "Le bazooka et la magie ne passent pas au niveau suivant."},
+    {604, "La récompense : 25 points", {},
+     "Une fois par niveau, après 51 touches (niveau 1), 76 (niveau 2), 61 (niveau 3) ou 51 (niveau 4)."},
+    {654, "La souris", {{"Bouton gauche", "tirer"}, {"Bouton droit", "quitter le niveau"}},
+     "(les deux s'échangent avec +lefty)"},
+    {716, "Les options",
+     {{"+gamma", "image plus claire"},
+      {"-gamma", "image plus sombre"},
+      {"+lefty", "pour les gauchers"},
+      {"+debug", "affiche les compteurs"}},
+     ""},
+};
+
+void section(Image& img, const Section& s, int dy) {
+    int y = s.y + dy;
+    heading(img, y, s.title);
+    y += 24;
+    for (const Line& l : s.lines) {
+        points(img, y, l.what, l.value);
+        y += 12;
+    }
+    paragraph(img, font8(), 20, y, 35, 10, s.note, kBody);
+}
+
 void draw_help(Image& img, int dy) {
     const content::Font& f8 = font8();
     // Page 1: the aim and the targets.
-    content::Lettering st;
-    st.scale = 3;
-    st.top = GOLD + 15;
-    st.bottom = GOLD + 5;
-    st.thickness = 2;
-    st.shadow = NIGHT + 1;
-    content::draw_lettering(img, font16(), 160, 4 + dy, "AIDE", st);
+    content::draw_lettering(img, font16(), 160, 4 + dy, "AIDE", gold_lettering(3));
     paragraph(img, f8, 12, 56 + dy, 37, 10,
               "Des marmottes sortent de leurs trous : visez-les avec la souris et tirez ! "
               "Un niveau dure 60 secondes ; le score passe au suivant.",
@@ -67,50 +115,8 @@ void draw_help(Image& img, int dy) {
     content::draw_text_centred(img, f8, 260, 176 + dy, "3 points", kValue);
     page_hint(img, 190 + dy, "- une touche pour la suite -");
 
-    // Page 2: levels 1 and 2.
-    int y = 204 + dy;
-    heading(img, y, "Niveau 1 : la montagne");
-    points(img, y + 26, "Bonus", "25 points");
-    points(img, y + 38, "Bonus TIR AUTOMATIQUE", "50 points");
-    paragraph(img, f8, 20, y + 50, 35, 10, "Avec le tir automatique, gardez le bouton appuyé : ça tire tout seul !",
-              kBody);
-    heading(img, y + 78, "Niveau 2 : le lac");
-    points(img, y + 104, "Objet volant", "10 points");
-    points(img, y + 116, "Objet volant qui lâche...", "15 points");
-    points(img, y + 128, "...un bonus qui tombe", "25 points");
-    points(img, y + 140, "Bonus", "10 et 25 points");
-    points(img, y + 152, "Roquettes (+5 roquettes)", "30 points");
-    points(img, y + 164, "BAZOOKA (+5 roquettes)", "75 points");
-    paragraph(img, f8, 20, y + 176, 35, 10, "Un tir de bazooka touche toutes les marmottes, même cachées.", kBody);
-
-    // Page 3: levels 3 and 4.
-    y = 404 + dy;
-    heading(img, y, "Niveau 3 : l'orage");
-    points(img, y + 26, "Objet volant, à chaque tir", "1 point");
-    points(img, y + 38, "Bonus", "5 et 10 points");
-    points(img, y + 50, "MAGIE (tout petit !)", "60 points");
-    paragraph(img, f8, 20, y + 62, 35, 10, "Le tir suivant foudroie toutes les marmottes d'un coup.", kBody);
-    heading(img, y + 90, "Niveau 4 : le ciel");
-    points(img, y + 116, "Avion (pas sa banderole)", "10 points");
-    points(img, y + 128, "Objet volant rapide", "45 points");
-    points(img, y + 140, "BAZOOKA (+5 roquettes)", "75 points");
-    paragraph(img, f8, 20, y + 156, 35, 10, "Le bazooka et la magie ne passent pas au niveau suivant.", kBody);
-
-    // Page 4: the reward, the buttons and the options.
-    y = 604 + dy;
-    heading(img, y, "La récompense : 25 points");
-    paragraph(img, f8, 20, y + 24, 35, 10,
-              "Une fois par niveau, après 51 touches (niveau 1), 76 (niveau 2), 61 (niveau 3) ou 51 (niveau 4).",
-              kBody);
-    heading(img, y + 58, "La souris");
-    points(img, y + 82, "Bouton gauche", "tirer");
-    points(img, y + 94, "Bouton droit", "quitter le niveau");
-    content::draw_text(img, f8, 20, y + 106, "(les deux s'échangent avec +lefty)", kBody);
-    heading(img, y + 122, "Les options");
-    points(img, y + 146, "+gamma / -gamma", "plus clair / sombre");
-    points(img, y + 158, "+lefty", "pour les gauchers");
-    points(img, y + 170, "+debug", "affiche les compteurs");
-    page_hint(img, y + 186, "- une touche pour revenir au menu -");
+    for (const Section& s : kSections) section(img, s, dy);
+    page_hint(img, 790 + dy, "- une touche pour revenir au menu -");
 }
 
 }  // namespace

@@ -127,22 +127,11 @@ void crosshair(Image& img, int cx, int cy, int r) {
 // Where each letter of the title sits (centre x) for a title at scale s.
 int letter_x(int i, int scale) { return 160 - int(kTitle.size()) * 4 * scale + i * 8 * scale + 4 * scale; }
 
-Lettering title_style(int scale) {
-    Lettering st;
-    st.scale = scale;
-    st.top = GOLD + 15;
-    st.bottom = GOLD + 5;
-    st.thickness = 2;
-    st.shadow = NIGHT + 1;
-    st.shadow_dx = st.shadow_dy = scale;
-    return st;
-}
-
 // The first 'letters' letters of the title; a star marks the newest one.
 void title(Image& img, int y, int scale, int letters, bool impact) {
     const content::Font& f = font16();
     for (int i = 0; i < letters; ++i)
-        content::draw_lettering(img, f, letter_x(i, scale), y, kTitle.substr(size_t(i), 1), title_style(scale));
+        content::draw_lettering(img, f, letter_x(i, scale), y, kTitle.substr(size_t(i), 1), gold_lettering(scale));
     if (impact && letters > 0) {
         int cx = letter_x(letters - 1, scale), cy = y + 8 * scale;
         Image burst;
@@ -186,7 +175,7 @@ CONTENT_MAKER(screens_intro) {
     {
         Image img = base();
         night(img, 11);
-        Lettering st = title_style(2);
+        Lettering st = gold_lettering(2);
         content::draw_lettering(img, big, 160, 62, "L'ÉQUIPE BRUMELT", st);
         content::draw_text_centred(img, big, 160, 112, "présente", TextStyle{GREY + 13, -1, INK, 1});
         out.picture("intro01", img);
