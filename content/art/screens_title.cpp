@@ -71,30 +71,37 @@ void burrow(Image& img, int cx, int rim, int rx, int marmot_h, bool hit = false)
     }
 }
 
+// Two ranges of snowy peaks, moved down by dy; by night in the dark ramp.
+void mountains(Image& img, int dy, bool night) {
+    static const int far_peaks[][3] = {{40, 52, 9}, {120, 38, 8}, {205, 58, 9}, {290, 44, 8}};
+    static const int near_peaks[][3] = {{0, 92, 6}, {85, 70, 7}, {170, 88, 6}, {250, 66, 7}, {330, 84, 6}};
+    const uint8_t rock = night ? NIGHT : STONE;
+    const int snow_light = night ? 8 : 15, snow_dark = night ? 6 : 11;
+    for (int x = 0; x < 320; ++x) {
+        Ridge f = ridge(x, far_peaks, 4);
+        for (int y = f.top; y < 200 - dy; ++y) {
+            bool snow = y < f.top + 12 + (x * 7 % 5);
+            uint8_t c = snow ? uint8_t(GREY + (f.lit ? snow_light : snow_dark)) : uint8_t(rock + (f.lit ? 9 : 6) - (night ? 4 : 0));
+            img.set(x, y + dy, c);
+        }
+        Ridge n = ridge(x, near_peaks, 5);
+        for (int y = n.top; y < 200 - dy; ++y) {
+            bool snow = y < n.top + 7 + (x * 3 % 4);
+            uint8_t c = snow ? uint8_t(GREY + (n.lit ? snow_light - 1 : snow_dark - 1)) : uint8_t(rock + (n.lit ? 6 : 4) - (night ? 3 : 0));
+            img.set(x, y + dy, uint8_t(c + ((x + y) % 7 == 0)));
+        }
+        img.set(x, f.top + dy, INK);
+        img.set(x, n.top + dy, INK);
+    }
+}
+
 // The mountain meadow of the title and the menu.
 void meadow(Image& img) {
     shade_fill(img, 0, 0, 320, 120, SKY, 4, 13, 0, 115);
     // Sun.
     img.disc(294, 24, 15, ORANGE + 13);
     img.disc(294, 24, 12, GOLD + 15);
-    static const int far_peaks[][3] = {{40, 52, 9}, {120, 38, 8}, {205, 58, 9}, {290, 44, 8}};
-    static const int near_peaks[][3] = {{0, 92, 6}, {85, 70, 7}, {170, 88, 6}, {250, 66, 7}, {330, 84, 6}};
-    for (int x = 0; x < 320; ++x) {
-        Ridge f = ridge(x, far_peaks, 4);
-        for (int y = f.top; y < 140; ++y) {
-            bool snow = y < f.top + 12 + (x * 7 % 5);
-            uint8_t c = snow ? uint8_t(f.lit ? WHITE : GREY + 11) : uint8_t(STONE + (f.lit ? 9 : 6));
-            img.set(x, y, c);
-        }
-        Ridge n = ridge(x, near_peaks, 5);
-        for (int y = n.top; y < 150; ++y) {
-            bool snow = y < n.top + 7 + (x * 3 % 4);
-            uint8_t c = snow ? uint8_t(n.lit ? GREY + 14 : GREY + 10) : uint8_t(STONE + (n.lit ? 6 : 4));
-            img.set(x, y, uint8_t(c + ((x + y) % 7 == 0)));
-        }
-        img.set(x, f.top, INK);
-        img.set(x, n.top, INK);
-    }
+    mountains(img, 0, false);
     // The meadow rolls down to the front.
     for (int x = 0; x < 320; ++x) {
         int top = 128 + int(6 * std::sin(x / 37.0) + 3 * std::sin(x / 13.0));
@@ -175,6 +182,7 @@ CONTENT_MAKER(screens_intro) {
     {
         Image img = base();
         night(img, 11);
+        mountains(img, 90, true);
         Lettering st = gold_lettering(2);
         content::draw_lettering(img, big, 160, 62, "L'ÉQUIPE BRUMELT", st);
         content::draw_text_centred(img, big, 160, 112, "présente", TextStyle{GREY + 13, -1, INK, 1});
@@ -208,6 +216,7 @@ CONTENT_MAKER(screens_intro) {
     {
         Image img = base();
         night(img, 13);
+        mountains(img, 96, true);
         panel(img, 16, 20, 288, 160, WOOD);
         const char* story =
             "Chaque printemps, les marmottes envahissent la montagne, le lac et le ciel. "
