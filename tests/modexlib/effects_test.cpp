@@ -1,0 +1,134 @@
+#include <algorithm>
+
+#include "modex_test.h"
+#include "pc/dos.h"
+
+namespace {
+
+class Snow : public Modex {
+protected:
+    void SetUp() override {
+        Modex::SetUp();
+        for (int i = 0; i < 1000; ++i) {
+            flocon[i] = point{std::int16_t(i % 300), 10, 1};
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Snow, InitFlakesStayInTheirRanges) {
+    dos::srand(1234);
+    init_flocons();
+    auto [xmin, xmax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.x < b.x; });
+    auto [ymin, ymax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.y < b.y; });
+    auto [pmin, pmax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.p < b.p; });
+    EXPECT_EQ(xmin->x, 0);
+    EXPECT_EQ(xmax->x, 318);
+    EXPECT_EQ(ymin->y, 0);
+    EXPECT_EQ(ymax->y, 198);
+    EXPECT_EQ(pmin->p, 1);
+    EXPECT_EQ(pmax->p, 5);
+}
+
+TEST_F(Snow, MovefloconsMovesTheFirstNModuloAThousand) {
+    struct Case {
+        std::int16_t n;
+        int moved;
+    };
+    for (const Case& c : {Case{999, 999}, Case{1000, 0}, Case{1001, 1}, Case{5, 5}, Case{-5, 0}, Case{0, 0}}) {
+        SetUp();
+        moveflocons(c.n);
+        const int moved = int(std::count_if(flocon, flocon + 1000, [](const point& f) { return f.y == 11; }));
+        EXPECT_EQ(moved, c.moved) << c.n;
+        EXPECT_TRUE(std::all_of(flocon + c.moved, flocon + 1000, [](const point& f) { return f.y == 10; })) << c.n;
+        EXPECT_EQ(pixel(0, 0, 11), c.moved > 0 ? 128 : 0) << c.n;
+    }
+}
+
+TEST_F(Snow, AFlakePastTheBottomStartsAgainAtTheTopInTheSameCall) {
+    flocon[0] = point{40, 197, 2};
+    flocon[1] = point{41, 198, 2};
+    moveflocons(2);
+    EXPECT_EQ(flocon[0].y, 199);
+    EXPECT_EQ(pixel(0, 40, 199), 128);
+    EXPECT_EQ(flocon[1].y, 0);
+    EXPECT_GE(flocon[1].p, 1);
+    EXPECT_LE(flocon[1].p, 5);
+    EXPECT_LE(flocon[1].x, 318);
+    EXPECT_EQ(pixel(0, flocon[1].x, 0), 128);
+    EXPECT_EQ(pixel(0, 41, 198), 0);
+}
+
+TEST_F(Snow, AFlakeBrightensOnlyThePixelsOfTheLowerHalf) {
+    vpage = 16000;
+    putpixel(vpage, 7, 11, 5);
+    putpixel(vpage, 8, 11, 140);
+    flocon[0] = point{7, 10, 1};
+    flocon[1] = point{8, 10, 1};
+    moveflocons(2);
+    EXPECT_EQ(pixel(vpage, 7, 11), 133);
+    EXPECT_EQ(pixel(vpage, 8, 11), 140);
+    EXPECT_EQ(pixel(0, 7, 11), 0);
+}
+
+TEST(Sinus, OnePeriodTruncatedTowardZero) {
+    std::int16_t table[32];
+    sinus_gen(table, 32, 100, 0);
+    struct Case {
+        int i, value;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 19}, Case{4, 70}, Case{8, 100}, Case{16, 0}, Case{17, -19}, Case{24, -100}}) {
+        EXPECT_EQ(table[c.i], c.value) << c.i;
+    }
+    std::int16_t shifted[128];
+    sinus_gen(shifted, 128, 100, 50);
+    EXPECT_EQ(shifted[0], 50);
+    EXPECT_EQ(shifted[32], 150);
+    EXPECT_EQ(shifted[96], -50);
+}
+
+namespace {
+
+void show_stripes() {
+    for (int i = 0; i < 64000; ++i) {
+        vscreen[i] = byte(1 + i % 320 % 250);
+    }
+    p13_2_modex(0, 16000);
+}
+
+// How far each row of the shown picture is moved sideways, read from a
+// picture whose pixel (x, y) is 1 + x mod 250 (show_stripes).
+std::vector<int> row_shifts() {
+    std::vector<byte> shown;
+    int w, h;
+    pc::displayed(shown, w, h);
+    std::vector<int> shifts(h);
+    for (int y = 0; y < h; ++y) shifts[y] = shown[y * w + 100] - 101;
+    return shifts;
+}
+
+}  // namespace
+
+TEST_F(Modex, WobbleShiftsTheBandOfScanLinesByItsTable) {
+    show_stripes();
+    CRTC_unprotect();  // the mode set leaves registers 0 to 7 write-protected
+    make_wob(20, 100, 0);
+    const std::vector<int> shift = row_shifts();
+    // Row y is scan line 2y; line L of the band takes entry L - 20. A shift of
+    // one character moves the line four pixels.
+    struct Case {
+        int row, entry_value;
+    };
+    for (const Case& c : {Case{5, 84}, Case{9, 84}, Case{10, 84}, Case{11, 85}, Case{18, 88}, Case{34, 80},
+                          Case{100, 85}}) {
+        EXPECT_EQ(shift[c.row], 4 * (c.entry_value - 84)) << "row " << c.row;
+    }
+}
+
+TEST_F(Modex, WobbleOnAProtectedCrtcLeavesThePicture) {
+    show_stripes();
+    make_wob(20, 100, 0);
+    const std::vector<int> shift = row_shifts();
+    EXPECT_TRUE(std::all_of(shift.begin(), shift.end(), [](int d) { return d == 0; }));
+}
