@@ -18,22 +18,14 @@ public:
     virtual void retrace(std::uint64_t frame) { (void)frame; }
     // Bytes the programs print (code page 437).
     virtual void console_out(std::string_view bytes) { (void)bytes; }
-    // A real sound device. Returning false leaves the machine's own output,
-    // pulled on the virtual clock.
-    virtual bool audio_open(int rate, int block, const AudioPull& pull) {
-        (void)rate, (void)block, (void)pull;
-        return false;
-    }
-    virtual void audio_close() {}
+    // The sound device; false when there is none. By default the machine's
+    // own output, pulled block by block as the virtual clock passes.
+    virtual bool audio_open(int rate, int block, const AudioPull& pull);
+    virtual void audio_close();
 };
 
 // The host stays installed across reset(); null restores the bare machine.
 void set_host(Host* host);
 Host& host();
-
-// The machine's own sound output, pulled as the virtual clock advances;
-// 'sink' receives every block (null: the samples are dropped).
-using AudioSink = void (*)(const std::int8_t* samples, int count, void* user);
-void set_audio_sink(AudioSink sink, void* user);
 
 }  // namespace pc

@@ -61,6 +61,7 @@ void vbe_set_mode(REGS* r) {
 }  // namespace
 
 void video_bios_reset() {
+    display_available = true;
     vesa_available = true;
     std::memcpy(MK_FP(video_bios_seg, maker_off), maker, sizeof maker);
     pokew(video_bios_seg, modes_off, 0x0100);

@@ -1,0 +1,96 @@
+#include "machine_options.h"
+
+#include <charconv>
+
+namespace host {
+namespace {
+
+template <class T>
+T number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw OptionError("machine option " + option + ": not a number: '" + text + "'");
+    return value;
+}
+
+std::string needs_value(const std::string& option, const std::string& value) {
+    if (value.empty()) throw OptionError("machine option " + option + " needs a value (" + option + "=...)");
+    return value;
+}
+
+void take(MachineOptions& o, const std::string& word) {
+    std::size_t eq = word.find('=');
+    std::string name = word.substr(0, eq);
+    std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    auto flag = [&](bool& target, bool set) {
+        if (eq != std::string::npos) throw OptionError("machine option " + name + " takes no value");
+        target = set;
+    };
+    if (name == "--headless") return flag(o.headless, true);
+    if (name == "--fullscreen") return flag(o.fullscreen, true);
+    if (name == "--no-aspect") return flag(o.aspect, false);
+    if (name == "--nosound") return flag(o.sound, false);
+    if (name == "--help") return flag(o.help, true);
+    if (name == "--play") return void(o.play = needs_value(name, value));
+    if (name == "--record") return void(o.record = needs_value(name, value));
+    if (name == "--wav") return void(o.wav = needs_value(name, value));
+    if (name == "--data") return void(o.data_dir = needs_value(name, value));
+    if (name == "--scale") {
+        o.scale = number<int>(name, value);
+        if (o.scale < 1 || o.scale > 16) throw OptionError("machine option --scale: 1 to 16");
+        return;
+    }
+    if (name == "--seconds") {
+        o.seconds = number<double>(name, value);
+        if (*o.seconds <= 0) throw OptionError("machine option --seconds: more than 0");
+        return;
+    }
+    if (name == "--time") return void(o.calendar = number<long>(name, value));
+    if (name == "--shot") {
+        std::size_t colon = value.find(':');
+        if (colon == std::string::npos || colon + 1 == value.size())
+            throw OptionError("machine option --shot: FRAME:FILE");
+        o.shots.emplace_back(number<std::uint64_t>(name, value.substr(0, colon)), value.substr(colon + 1));
+        return;
+    }
+    throw OptionError("unknown machine option " + name + " (--help lists them)");
+}
+
+}  // namespace
+
+MachineOptions take_machine_options(int& argc, char** argv) {
+    MachineOptions o;
+    int kept = argc > 0 ? 1 : 0;
+    for (int i = kept; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.rfind("--", 0) == 0) {
+            take(o, word);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return o;
+}
+
+const char* machine_options_help() {
+    return "Machine options (taken before the program reads its command line):\n"
+           "  --headless          no window and no sound device; a virtual clock that\n"
+           "                      jumps ahead whenever the program waits\n"
+           "  --play=FILE         feed the input script FILE\n"
+           "  --record=FILE       write the input of this session as a script\n"
+           "  --shot=FRAME:FILE   save the picture shown when frame FRAME starts (PNG)\n"
+           "  --seconds=N         stop after N virtual seconds (exit status 124)\n"
+           "  --wav=FILE          write the sound output on the virtual clock (headless)\n"
+           "  --time=SECONDS      the calendar clock at start, in seconds since 1970\n"
+           "  --data=DIR          the data folder holding pcx/ and snd/\n"
+           "  --scale=N           window size: N times 320 by 240 (default 3)\n"
+           "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+           "  --no-aspect         square pixels instead of the 4:3 of a CRT\n"
+           "  --nosound           no sound card\n"
+           "  --help              this text\n";
+}
+
+}  // namespace host

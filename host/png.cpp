@@ -1,0 +1,51 @@
+#include "png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "pc/machine.h"
+
+namespace host {
+
+bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h) {
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(std::size_t(w) * 3);
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t c = rgb[std::size_t(y) * w + x];
+                row[3 * x] = png_byte(c >> 16);
+                row[3 * x + 1] = png_byte(c >> 8);
+                row[3 * x + 2] = png_byte(c);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0 && ok;
+}
+
+bool save_screen_png(const std::string& path) {
+    std::vector<byte> indices;
+    std::vector<std::uint32_t> rgb;
+    int w, h;
+    pc::displayed(indices, w, h);
+    pc::to_rgb32(indices, rgb);
+    return write_png(path, rgb, w, h);
+}
+
+}  // namespace host

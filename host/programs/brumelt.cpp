@@ -1,0 +1,6 @@
+// brumelt, the single-player game, in C:\BIN.
+#include "host/run.h"
+
+int brumelt_main(int argc, char** argv);
+
+int main(int argc, char** argv) { return host::run(argc, argv, "C:\\BIN", brumelt_main); }

@@ -1,0 +1,6 @@
+// brumnet, the network match, in C:\PCX.
+#include "host/run.h"
+
+int brumnet_main(int argc, char** argv);
+
+int main(int argc, char** argv) { return host::run(argc, argv, "C:\\PCX", brumnet_main); }

@@ -1,0 +1,86 @@
+#include "run.h"
+
+#include <ctime>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "headless/headless_host.h"
+#include "machine_options.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "pc/regs.h"
+#include "sdl/window_host.h"
+
+namespace host {
+namespace {
+
+// 17 June 1994, noon: the headless calendar, so every run draws one seed.
+constexpr long headless_calendar = 771854400;
+
+std::filesystem::path executable_dir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// What DOS leaves behind before a program starts: the text screen of mode 03h.
+void boot() {
+    REGS r{};
+    r.x.ax = 0x0003;
+    int86(0x10, &r, &r);
+}
+
+std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
+    if (o.headless) return std::make_unique<HeadlessHost>(o);
+    return std::make_unique<WindowHost>(o, name);
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+    std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
+    MachineOptions options;
+    try {
+        options = take_machine_options(argc, argv);
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        return exit_bad_option;
+    }
+    if (options.help) {
+        std::fputs(machine_options_help(), stdout);
+        return 0;
+    }
+    pc::reset();
+    pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
+    pc::set_cwd(cwd);
+    boot();
+    std::unique_ptr<ScriptedHost> machine_host;
+    try {
+        machine_host = make_host(options, name);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
+        return exit_script_error;
+    }
+    if (!options.sound) pc::set_sound_device_available(false);
+    long calendar = options.calendar                    ? *options.calendar
+                    : machine_host->script_calendar()   ? *machine_host->script_calendar()
+                    : options.headless                  ? headless_calendar
+                                                        : long(std::time(nullptr));
+    pc::set_host(machine_host.get());
+    int code;
+    try {
+        machine_host->start(calendar);
+        code = program(argc, argv);
+        dos::exit(code);  // returning from main runs the exit handlers too
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    pc::audio_close();
+    pc::set_host(nullptr);
+    return code;
+}
+
+}  // namespace host

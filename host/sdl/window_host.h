@@ -1,0 +1,29 @@
+// The window host: the picture in an SDL window at every vertical retrace,
+// the keyboard and mouse fed into the machine, the sound on the sound
+// device, and the virtual clock paced to real time. SDL stays inside
+// host/sdl.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "../scripted_host.h"
+
+namespace host {
+
+class WindowHost : public ScriptedHost {
+public:
+    // Without a display it says so and runs on without a picture.
+    WindowHost(const MachineOptions& options, const std::string& program_name);
+    ~WindowHost() override;
+    bool has_display() const;
+    void start(long calendar) override;
+    void retrace(std::uint64_t frame) override;
+    bool audio_open(int rate, int block, const pc::AudioPull& pull) override;
+    void audio_close() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

@@ -1,0 +1,4 @@
+#pragma once
+
+// The demonstration program's main.
+int demo_main(int argc, char** argv);
