@@ -122,7 +122,7 @@ content::Lettering gold_lettering(int scale) {
     st.scale = scale;
     st.top = GOLD + 15;
     st.bottom = GOLD + 5;
-    st.thickness = 2;
+    st.thickness = scale >= 3 ? 2 : 1;  // small letters would run together
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;
     return st;

@@ -103,8 +103,14 @@ CONTENT_MAKER(screens_highscore) {
         char num[8], score[8];
         std::snprintf(num, sizeof num, "%2d.", i + 1);
         std::snprintf(score, sizeof score, "%5d", kHonour[i].score);
-        content::draw_text(img, f8, 34, y, num, TextStyle{c, INK, -1, 1});
-        content::draw_text(img, f8, 66, y, kHonour[i].name, TextStyle{c, INK, -1, 1});
+        if (i < 3) {  // gold, silver and bronze medals for the podium
+            static const uint8_t medal[3] = {GOLD + 13, GREY + 12, ORANGE + 6};
+            img.disc(32, y + 3, 5, INK);
+            img.disc(32, y + 3, 4, medal[i]);
+            img.set(31, y + 1, WHITE);
+        }
+        content::draw_text(img, f8, 40, y, num, TextStyle{c, INK, -1, 1});
+        content::draw_text(img, f8, 72, y, kHonour[i].name, TextStyle{c, INK, -1, 1});
         content::draw_text(img, f8, 246, y, score, TextStyle{c, INK, -1, 1});
     }
     out.picture("highscor", img);
