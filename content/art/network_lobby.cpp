@@ -126,7 +126,6 @@ CONTENT_MAKER(network_alpha) {
         for (int x = 0; x < 7 * 43; ++x)
             if (layer.at(x, y)) layer.set(x, y, shade[y]);
     content::outline(layer, INK);
-    for (int x = 0; x < 320; ++x) layer.set(x, 7, 0);  // the ring stays inside the 7 rows
     content::overlay(img, layer);
     out.picture("alpha01", img);
 }
