@@ -19,6 +19,8 @@ std::vector<uint8_t> gunzip_file(const std::string& path) {
     return out;
 }
 
+}  // namespace
+
 std::vector<char32_t> decode_utf8(const std::string& s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
@@ -35,8 +37,6 @@ std::vector<char32_t> decode_utf8(const std::string& s) {
     }
     return out;
 }
-
-}  // namespace
 
 int Font::glyph_of(char32_t c) const {
     if (!unicode.empty()) {

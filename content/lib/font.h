@@ -29,6 +29,9 @@ struct TextStyle {
     int scale = 1;       // whole-pixel magnification
 };
 
+// Code points of a UTF-8 string.
+std::vector<char32_t> decode_utf8(const std::string& utf8);
+
 int text_width(const Font& f, const std::string& utf8, int scale = 1);
 void draw_text(Image& img, const Font& f, int x, int y, const std::string& utf8, const TextStyle& st);
 // Centred on x.

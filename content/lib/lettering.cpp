@@ -1,12 +1,20 @@
 #include "lettering.h"
 
 #include "outline.h"
+#include "pixelscale.h"
 
 namespace content {
 
 void draw_lettering(Image& img, const Font& f, int cx, int y, const std::string& utf8, const Lettering& st) {
     Image layer;
-    draw_text_centred(layer, f, cx, y, utf8, TextStyle{1, -1, -1, st.scale});
+    if (st.smooth || st.gap >= 0) {
+        Bitmap b = magnify(text_bitmap(f, utf8, st.gap), st.scale, st.smooth);
+        for (int j = 0; j < b.h; ++j)
+            for (int i = 0; i < b.w; ++i)
+                if (b.at(i, j)) layer.set(cx - b.w / 2 + i, y + j, 1);
+    } else {
+        draw_text_centred(layer, f, cx, y, utf8, TextStyle{1, -1, -1, st.scale});
+    }
     int h = f.h * st.scale;
     for (int j = 0; j < h; ++j) {
         int yy = y + j;

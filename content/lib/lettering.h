@@ -17,6 +17,8 @@ struct Lettering {
     int thickness = 1;      // outline rings
     int shadow = -1;        // colour of the drop shadow, -1 for none
     int shadow_dx = 2, shadow_dy = 2;
+    bool smooth = false;    // Scale2x/3x magnification instead of square pixels
+    int gap = -1;           // >= 0: glyphs trimmed and set this many columns apart
 };
 
 // Draws the text centred on cx with its top at y.
