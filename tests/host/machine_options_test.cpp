@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/machine_options.h"
+
+namespace {
+
+struct Argv {
+    std::vector<std::string> words;
+    std::vector<char*> ptrs;
+    int argc;
+    explicit Argv(std::vector<std::string> w) : words(std::move(w)) {
+        for (auto& s : words) ptrs.push_back(s.data());
+        ptrs.push_back(nullptr);
+        argc = int(words.size());
+    }
+    std::vector<std::string> left() const { return {ptrs.begin(), ptrs.begin() + argc}; }
+};
+
+TEST(MachineOptions, AreTakenOutBeforeTheProgramSeesItsWords) {
+    Argv a({"brumelt", "+gamma", "--headless", "--seconds=2.5", "+lefty", "--shot=70:a.png", "--shot=140:b.png",
+            "--data=/d", "--scale=2", "--fullscreen", "--no-aspect", "--nosound", "--play=s.txt",
+            "--record=r.txt", "--wav=o.wav", "--time=1000", "-gamma"});
+    auto o = host::take_machine_options(a.argc, a.ptrs.data());
+    EXPECT_EQ(a.left(), (std::vector<std::string>{"brumelt", "+gamma", "+lefty", "-gamma"}));
+    EXPECT_EQ(a.ptrs[a.argc], nullptr);
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[1].first, 140u);
+    EXPECT_EQ(o.shots[1].second, "b.png");
+    EXPECT_EQ(o.data_dir, "/d");
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.aspect);
+    EXPECT_FALSE(o.sound);
+    EXPECT_EQ(o.play, "s.txt");
+    EXPECT_EQ(o.record, "r.txt");
+    EXPECT_EQ(o.wav, "o.wav");
+    EXPECT_EQ(*o.calendar, 1000);
+}
+
+TEST(MachineOptions, DefaultsWithoutOptions) {
+    Argv a({"brumnet"});
+    auto o = host::take_machine_options(a.argc, a.ptrs.data());
+    EXPECT_EQ(a.argc, 1);
+    EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.aspect);
+    EXPECT_TRUE(o.sound);
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_FALSE(o.seconds);
+}
+
+TEST(MachineOptions, BadOnesAreNamed) {
+    struct Case { const char* word; const char* says; };
+    for (Case c : {Case{"--windowed", "--windowed"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
+                   Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
+                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}}) {
+        Argv a({"brumelt", c.word});
+        try {
+            host::take_machine_options(a.argc, a.ptrs.data());
+            ADD_FAILURE() << c.word << " accepted";
+        } catch (const host::OptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/run.h"
+#include "pc/audio.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/ports.h"
+#include "tests/demo/demo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Run : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("run_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Runs 'program' headless with these words after the program name.
+    static int run(std::vector<std::string> words, int (*program)(int, char**)) {
+        words.insert(words.begin(), "testprog");
+        words.insert(words.begin() + 1, "--headless");
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        return host::run(int(words.size()), argv.data(), "C:\\BIN", program);
+    }
+};
+
+std::vector<std::string> seen_words;
+int echo_words(int argc, char** argv) {
+    seen_words.assign(argv, argv + argc);
+    return 7;
+}
+
+TEST_F(Run, TheProgramSeesItsOwnWordsAndItsCodeComesBack) {
+    EXPECT_EQ(run({"+gamma", "--seconds=3", "+debug"}, echo_words), 7);
+    EXPECT_EQ(seen_words, (std::vector<std::string>{"testprog", "+gamma", "+debug"}));
+}
+
+int wait_forever(int, char**) {
+    for (;;) dos::getch();
+}
+
+TEST_F(Run, TheTimeLimitStopsTheMachineWithItsOwnStatus) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--seconds=2"}, wait_forever), host::exit_time_limit);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("2 virtual seconds"), std::string::npos);
+    EXPECT_GE(pc::now_ns(), 2000000000u);
+    EXPECT_LT(pc::now_ns(), 2100000000u);
+}
+
+TEST_F(Run, BadOptionsAndScriptsStopBeforeTheProgram) {
+    write("bad.script", "0 mouse 1 1\n# fine\n30 key Nope\n");
+    seen_words.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--play=" + path("bad.script")}, echo_words), host::exit_script_error);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bad.script:3:"), std::string::npos) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--play=" + path("missing.script")}, echo_words), host::exit_script_error);
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--frobnicate"}, echo_words), host::exit_bad_option);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--frobnicate"), std::string::npos);
+    EXPECT_TRUE(seen_words.empty());
+}
+
+std::string log_of_keys;
+int read_keys(int, char**) {
+    log_of_keys.clear();
+    for (;;) {
+        int k = dos::getch();
+        log_of_keys += std::to_string(pc::frame_count()) + ":" + std::to_string(k) + " ";
+        if (k == 27) dos::exit(0);
+    }
+}
+
+TEST_F(Run, ScriptedKeysArriveAtTheirFrames) {
+    write("keys.script", "0 key x\n10 key Up\n25 key Esc\n");
+    EXPECT_EQ(run({"--play=" + path("keys.script"), "--seconds=5"}, read_keys), 0);
+    EXPECT_EQ(log_of_keys, "0:120 10:0 10:72 25:27 ");
+}
+
+int exit_handlers_order(int, char**) {
+    static std::string* out;
+    out = &log_of_keys;
+    out->clear();
+    dos::atexit([] { *out += "a"; });
+    dos::atexit([] { *out += "b"; });
+    return 3;  // returning from main runs the handlers like exit
+}
+
+TEST_F(Run, ReturningFromTheProgramRunsTheExitHandlers) {
+    EXPECT_EQ(run({}, exit_handlers_order), 3);
+    EXPECT_EQ(log_of_keys, "ba");
+}
+
+TEST_F(Run, TheCalendarStartsAtAFixedTimeOrTheOneSet) {
+    static long seen;
+    auto take_time = [](int, char**) {
+        seen = dos::time(nullptr);
+        return 0;
+    };
+    run({}, take_time);
+    long fixed = seen;
+    run({}, take_time);
+    EXPECT_EQ(seen, fixed);
+    run({"--time=123456"}, take_time);
+    EXPECT_EQ(seen, 123456);
+    write("cal.script", "calendar 999\n");
+    run({"--play=" + path("cal.script")}, take_time);
+    EXPECT_EQ(seen, 999);
+}
+
+TEST_F(Run, TwoRunsOfOneScriptCaptureTheSameBytes) {
+    write("demo.script",
+          "0 mouse 320 200\n120 mouse 100 80 L\n+3 key Right\n+1 key Down\n+20 mouse 500 300\n"
+          "200 shot " + path("a_script.png") + "\n300 key Esc\n");
+    for (const char* tag : {"a", "b"}) {
+        testing::internal::CaptureStdout();
+        int code = run({"--play=" + path("demo.script"), "--shot=150:" + path(std::string(tag) + "_150.png"),
+                        "--shot=250:" + path(std::string(tag) + "_250.png"), "--seconds=10"},
+                       demo_main);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0);
+        if (std::string(tag) == "a") fs::rename(path("a_script.png"), path("first_script.png"));
+    }
+    for (const char* shot : {"_150.png", "_250.png"}) {
+        std::string a = read(path(std::string("a") + shot)), b = read(path(std::string("b") + shot));
+        EXPECT_GT(a.size(), 1000u);
+        EXPECT_EQ(a, b) << shot;
+    }
+    EXPECT_EQ(read(path("first_script.png")), read(path("a_script.png")));
+    EXPECT_NE(read(path("a_150.png")), read(path("a_250.png"))) << "the picture moves";
+}
+
+int ramp_for_a_second(int, char**) {
+    static int next = 0;
+    next = 0;
+    bool open = pc::audio_open(22050, 512, [](std::int8_t* out, int n) {
+        for (int i = 0; i < n; ++i) out[i] = std::int8_t(next++ % 256 - 128);
+    });
+    dos::delay(1000);
+    pc::audio_close();
+    return open ? 0 : 1;
+}
+
+TEST_F(Run, TheWavHoldsWhatThePullMadeOnTheVirtualClock) {
+    EXPECT_EQ(run({"--wav=" + path("out.wav")}, ramp_for_a_second), 0);
+    std::string wav = read(path("out.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    std::size_t samples = wav.size() - 44;
+    EXPECT_EQ(samples % 512, 0u);
+    EXPECT_EQ(samples, 22050u / 512 * 512) << "one second, whole blocks";
+    EXPECT_EQ(byte(wav[44]), 0);  // -128 as unsigned 8-bit
+    EXPECT_EQ(byte(wav[44 + 200]), 200);
+    EXPECT_EQ(run({"--wav=" + path("none.wav"), "--nosound"}, ramp_for_a_second), 1);
+}
+
+int show_text(int, char**) {
+    dos::printf("\xFE Caf\x82 gar\x87on\n");
+    dos::delay(100);
+    return 0;
+}
+
+TEST_F(Run, TheTerminalGetsTheTextInUtf8) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--shot=5:" + path("text.png")}, show_text), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\u25A0 Caf\u00E9 gar\u00E7on\n");
+    EXPECT_EQ(pc::console_log(), "\xFE Caf\x82 gar\x87on\n");
+    EXPECT_GT(read(path("text.png")).size(), 100u);
+}
+
+int open_picture(int, char**) { return dos::fopen("..\\PCX\\Title.PCX", "rb") ? 0 : 1; }
+
+TEST_F(Run, TheDataOptionPutsTheDriveOnAFolder) {
+    fs::create_directories(dir / "data" / "pcx");
+    write("data/pcx/title.pcx", "x");
+    EXPECT_EQ(run({"--data=" + path("data")}, open_picture), 0);
+    EXPECT_EQ(run({"--data=" + path("elsewhere")}, open_picture), 1);
+}
+
+}  // namespace

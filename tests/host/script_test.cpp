@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/script.h"
+
+namespace {
+
+using host::ScriptEvent;
+
+host::Script parse(const std::string& text) {
+    std::istringstream in(text);
+    return host::parse_script(in, "test.script");
+}
+
+TEST(Script, EventsAtFramesAndTimes) {
+    auto s = parse(
+        "# a comment\n"
+        "calendar 771854400\n"
+        "\n"
+        "10 mouse 320 200 L\n"
+        "+5 key Esc\n"
+        "1s key a\n"
+        "250ms mouse 0 399 LRM\n"
+        "12 text Hi 1\n"
+        "20 key 0x00:0x48\n"
+        "20 shot out/pic.png\n"
+        "5 mouse 1 2\n");
+    EXPECT_EQ(*s.calendar, 771854400);
+    ASSERT_EQ(s.events.size(), 11u);
+    // in frame order, stable within a frame
+    std::vector<std::uint64_t> frames;
+    for (auto& e : s.events) frames.push_back(e.frame);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{5, 10, 12, 12, 12, 12, 15, 18, 20, 20, 71}));
+    EXPECT_EQ(s.events[0].buttons, 0);
+    EXPECT_EQ(s.events[1].buttons, 1);
+    EXPECT_EQ(s.events[2].code, (host::KeyCode{'H', 0x23}));
+    EXPECT_EQ(s.events[4].code, (host::KeyCode{' ', 0x39}));
+    EXPECT_EQ(s.events[5].code, (host::KeyCode{'1', 0x02}));
+    EXPECT_EQ(s.events[6].code, (host::KeyCode{27, 0x01}));
+    EXPECT_EQ(s.events[7].buttons, 7) << "250 ms is frame 18 at 70.086 Hz";
+    EXPECT_EQ(s.events[8].code, (host::KeyCode{0, 0x48}));
+    EXPECT_EQ(s.events[9].file, "out/pic.png");
+    EXPECT_EQ(s.events[10].code, (host::KeyCode{'a', 0x1E})) << "1 s is frame 71";
+}
+
+TEST(Script, ErrorsNameTheirLine) {
+    struct Case { const char* text; int line; const char* says; };
+    for (Case c : {Case{"1 mouse 1\n", 1, "mouse X Y"}, Case{"# ok\n\nsoon key a\n", 3, "soon"},
+                   Case{"1 key Escape\n", 1, "Escape"}, Case{"1 mouse 1 2 X\n", 1, "buttons"},
+                   Case{"1 jump\n", 1, "jump"}, Case{"1 key 0x100:0x01\n", 1, "0x100"},
+                   Case{"1 key a\ncalendar 5\n", 2, "calendar"}, Case{"7\n", 1, "event"},
+                   Case{"1 text\n", 1, "text"}}) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << c.text << " accepted";
+        } catch (const host::ScriptError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("test.script:" + std::to_string(c.line) + ":"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(Script, RecordedEventsReadBackTheSame) {
+    std::vector<ScriptEvent> events(4);
+    events[0].kind = ScriptEvent::mouse, events[0].frame = 3, events[0].x = 5, events[0].y = 6, events[0].buttons = 3;
+    events[1].kind = ScriptEvent::key, events[1].frame = 4, events[1].code = {'q', 0x10};
+    events[2].kind = ScriptEvent::key, events[2].frame = 4, events[2].code = {0x82, 0x00};  // typed e acute
+    events[3].kind = ScriptEvent::key, events[3].frame = 9, events[3].code = {0, 0x50};
+    std::string text;
+    for (auto& e : events) text += host::format_event(e) + "\n";
+    auto back = parse(text).events;
+    ASSERT_EQ(back.size(), events.size()) << text;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(back[i].frame, events[i].frame);
+        EXPECT_EQ(back[i].kind, events[i].kind);
+        EXPECT_EQ(back[i].code, events[i].code) << text;
+        EXPECT_EQ(back[i].buttons, events[i].buttons);
+    }
+}
+
+TEST(Keys, NamesAndCharactersGiveBiosCodes) {
+    struct Case { const char* name; host::KeyCode code; };
+    for (Case c : {Case{"Enter", {13, 0x1C}}, Case{"esc", {27, 0x01}}, Case{"F1", {0, 0x3B}},
+                   Case{"Left", {0, 0x4B}}, Case{"A", {'A', 0x1E}}, Case{"?", {'?', 0x35}},
+                   Case{"Backspace", {8, 0x0E}}}) {
+        auto k = host::key_by_name(c.name);
+        ASSERT_TRUE(k) << c.name;
+        EXPECT_EQ(*k, c.code) << c.name;
+    }
+    EXPECT_FALSE(host::key_by_name("Escape"));
+    EXPECT_EQ(host::key_name({0, 0x4D}), "Right");
+    EXPECT_EQ(host::key_name({'%', 0x06}), "%");
+}
+
+}  // namespace
