@@ -1,0 +1,91 @@
+// The machine's video-memory block forms on the frame path. Each iteration
+// also copies 64,000 bytes with memcpy, timed apart, so "x_memcpy" is the
+// operation's time over the memcpy's in the same run, interleaved.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "pc/machine.h"
+#include "pc/ports.h"
+#include "pc/regs.h"
+#include "pc/vmem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void unchained_13h() {
+    pc::reset();
+    REGS r{};
+    r.x.ax = 0x13;
+    int86(0x10, &r, &r);
+    outpw(0x3C4, 0x0604);  // chain 4 off, odd/even off
+    outpw(0x3C4, 0x0F02);
+    outpw(0x3D4, 0x0014);  // byte addressing
+    outpw(0x3D4, 0xE317);
+    for (int p = 0; p < 4; ++p)
+        for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(a * 7 + p);
+}
+
+template <class F>
+void against_memcpy(benchmark::State& state, F op) {
+    static std::vector<byte> src(64000, 7), dst(64000);
+    double op_s = 0, memcpy_s = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        op();
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(src.data());
+        std::memcpy(dst.data(), src.data(), 64000);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        op_s += std::chrono::duration<double>(t1 - t0).count();
+        memcpy_s += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["x_memcpy"] = op_s / memcpy_s;
+}
+
+// A whole page, page 3 to page 0, through the latches: write mode 1, all planes.
+void BM_pc_page_copy_latches(benchmark::State& state) {
+    unchained_13h();
+    outpw(0x3CE, 0x4105);
+    against_memcpy(state, [] {
+        vmem_movsb(0, 48000, 16000);
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_pc_page_copy_latches)->UseManualTime();
+
+// A picture into a page plane by plane, as p13_2_modex stores it.
+void BM_pc_picture_store(benchmark::State& state) {
+    unchained_13h();
+    static std::vector<byte> plane_bytes(16000, 3);
+    against_memcpy(state, [] {
+        for (int p = 0; p < 4; ++p) {
+            outpw(0x3C4, word((1 << p) << 8 | 0x02));
+            vmem_store(48000, plane_bytes.data(), 16000);
+        }
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_pc_picture_store)->UseManualTime();
+
+// Sprite rows with transparent bytes, one plane enabled: 64,000 bytes in
+// 40-byte rows, a full screen of sprites.
+void BM_pc_transparent_rows(benchmark::State& state) {
+    unchained_13h();
+    static std::vector<byte> rows(64000);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = (i % 5 == 0) ? 0 : byte(i);
+    outpw(0x3C4, 0x0402);
+    against_memcpy(state, [] {
+        for (dword i = 0; i < 64000; i += 40) vmem_store_nz(word(i / 4), rows.data() + i, 40);
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_pc_transparent_rows)->UseManualTime();
+
+}  // namespace
