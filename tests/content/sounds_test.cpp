@@ -1,0 +1,143 @@
+// The sound files the build made, judged by the figures a listener would
+// notice: clipping when voices pile up, clicks at loop seams, effects that
+// overrun the moment they are started again, files too big to load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lib/pcxdecode.h"
+#include "lib/snddecode.h"
+
+namespace {
+
+using Samples = std::vector<int8_t>;
+using Set = std::map<std::string, Samples>;
+
+std::string file_of(int set) { return std::string(BRUMELT_DATA_DIR) + "/snd/niveau" + std::to_string(set) + ".snd"; }
+
+Set read_set(int set) {
+    Set out;
+    for (content::Sound& s : content::decode_snd(content::read_file(file_of(set)))) out.emplace(s.key, s.samples);
+    return out;
+}
+
+int peak(const Samples& s) {
+    int p = 0;
+    for (int8_t v : s) p = std::max(p, std::abs(int(v)));
+    return p;
+}
+
+constexpr double kRate = 22050, kFrameHz = 70.086;
+const int kSets[] = {1, 2, 3, 4, 5, 6, 8};
+
+// The sounds started with the loop flag, and the sets whose one tune always
+// plays alone.
+bool loops(int set, const std::string& key) {
+    return (set == 5 && (key == "MUSIQUE" || key == "MONSTRE")) || (set == 6 && key == "MUSIQUE");
+}
+bool plays_alone(int set) { return set == 6 || set == 8; }
+
+TEST(SoundFiles, ReadBackWhatWasWrittenAndRefuseACutFile) {
+    const std::vector<content::Sound> sounds = {{"MUSIQUE", {1, -2, 3}}, {"ARME1", {-127, 127}}};
+    std::vector<uint8_t> file = content::encode_snd(sounds);
+    std::vector<content::Sound> back = content::decode_snd(file);
+    ASSERT_EQ(back.size(), 2u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].key, sounds[i].key);
+        EXPECT_EQ(back[i].samples, sounds[i].samples);
+    }
+    file.pop_back();
+    EXPECT_THROW(content::decode_snd(file), std::runtime_error);
+}
+
+TEST(Sounds, LeaveHeadroomForFourVoicesAndAreHeard) {
+    for (int set : kSets) {
+        for (const auto& [key, s] : read_set(set)) {
+            SCOPED_TRACE(file_of(set) + " " + key);
+            // Four voices of up to 32 each sum to no more than the mixer's range.
+            EXPECT_LE(peak(s), plays_alone(set) ? 64 : 32);
+            EXPECT_GE(peak(s), 16);
+        }
+    }
+}
+
+TEST(Sounds, OneShotsStartAndEndInSilence) {
+    for (int set : kSets) {
+        for (const auto& [key, s] : read_set(set)) {
+            if (loops(set, key)) continue;
+            SCOPED_TRACE(file_of(set) + " " + key);
+            ASSERT_FALSE(s.empty());
+            EXPECT_LE(std::abs(int(s.front())), 1);
+            EXPECT_LE(std::abs(int(s.back())), 1);
+        }
+    }
+}
+
+TEST(Sounds, LoopsRunOnWithoutAClick) {
+    for (int set : {5, 6}) {
+        for (const auto& [key, s] : read_set(set)) {
+            if (!loops(set, key)) continue;
+            SCOPED_TRACE(file_of(set) + " " + key);
+            ASSERT_GT(s.size(), size_t(kRate));
+            // A click is a step bigger than the sound's own motion around it:
+            // the step from the last sample back to the first must not be
+            // bigger than the steps of the 3 ms on either side.
+            const size_t n = s.size(), near = 64;
+            int around = 2;
+            for (size_t i = 1; i < near; ++i)
+                around = std::max({around, std::abs(s[i] - s[i - 1]), std::abs(s[n - i] - s[n - i - 1])});
+            EXPECT_LE(std::abs(s.front() - s.back()), around);
+        }
+    }
+}
+
+TEST(Sounds, MenuBedsStayInStepAndFitTogether) {
+    Set menu = read_set(5);
+    const Samples &tune = menu.at("MUSIQUE"), &groove = menu.at("MONSTRE");
+    // Both start together and loop on their own: only equal lengths keep them in step.
+    ASSERT_EQ(tune.size(), groove.size());
+    Samples both(tune.size());
+    for (size_t i = 0; i < tune.size(); ++i) both[i] = int8_t(tune[i] + groove[i]);
+    EXPECT_LE(peak(both), 64);
+}
+
+struct Timed {
+    int set;
+    const char* key;
+    double every_s;  // how soon the same sound is started again
+};
+
+TEST(Sounds, RepeatedEffectsEndBeforeTheirNextStart) {
+    const Timed cases[] = {
+        {1, "ARME2", 6 / kFrameHz},  // automatic fire, every sixth frame
+        {5, "ARME1", 0.300},         // the title's quick pictures
+    };
+    for (const Timed& c : cases) {
+        SCOPED_TRACE(file_of(c.set) + " " + c.key);
+        EXPECT_LT(double(read_set(c.set).at(c.key).size()), c.every_s * kRate);
+    }
+}
+
+TEST(Sounds, LevelTunesLastAFewSeconds) {
+    for (int set : {1, 2, 3, 4}) {
+        SCOPED_TRACE(file_of(set));
+        double seconds = double(read_set(set).at("MUSIQUE").size()) / kRate;
+        EXPECT_GE(seconds, 2.0);
+        EXPECT_LE(seconds, 6.0);
+    }
+}
+
+TEST(Sounds, SetsStayWellUnderAMegabyte) {
+    for (int set : kSets) {
+        SCOPED_TRACE(file_of(set));
+        EXPECT_LT(std::filesystem::file_size(file_of(set)), 512u * 1024);
+    }
+}
+
+}  // namespace
