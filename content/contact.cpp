@@ -6,68 +6,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "game/leveldata.h"
 #include "lib/font.h"
 #include "lib/pcxdecode.h"
+#include "sheet_cuts.h"
 
 namespace {
 
 constexpr int kScale = 3;
 
-struct Cut {
-    std::string name;
-    int x, y, w, h;
-    int hot_x = -1, hot_y = -1;  // cursor hot spot inside the cut
-};
-
-using Sheets = std::map<std::string, std::vector<Cut>>;
-
-std::string element_name(const leveldata::piece& p) {
-    static const char* names[] = {"monstre", "decor", "soleil", "bonus", "c"};
-    std::string n = names[int(p.dest)];
-    return p.dest == leveldata::soleil ? n : n + " " + std::to_string(p.index);
-}
-
-void add(Sheets& s, const std::string& file, Cut c) {
-    std::string stem = file.substr(0, file.find('.'));
-    for (Cut& old : s[stem])
-        if (old.x == c.x && old.y == c.y && old.w == c.w && old.h == c.h) {
-            old.name += ", " + c.name;
-            return;
-        }
-    s[stem].push_back(c);
-}
-
-// Cuts the network and cursor code will make; they have no table in game/.
-void add_own_tables(Sheets& s) {
-    add(s, "mouse01", {"cur 0", 0, 0, 32, 32, 15, 11});
-    add(s, "mouse01", {"cur 1 (auto)", 32, 0, 32, 32, 17, 11});
-    for (const char* f : {"mouse02", "mouse03", "mouse04"}) add(s, f, {"cur 0", 0, 0, 32, 32, 17, 14});
-    struct Animal { int offset, w, h; };
-    static constexpr Animal animals[] = {{83, 57, 63}, {0, 44, 58}, {147, 46, 60}, {51, 27, 65}};
-    for (int i = 0; i < 4; ++i)
-        add(s, "sprite13", {"animal " + std::to_string(i), animals[i].offset, 0, animals[i].w, animals[i].h});
-    add(s, "logo", {"logo", 0, 0, 114, 40});
-    static const char glyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:;<=>?@";
-    for (int i = 0; i < 43; ++i) add(s, "alpha01", {std::string(1, glyphs[i]), 7 * i, 0, 7, 7});
-}
-
-Sheets all_cuts() {
-    Sheets s;
-    for (const leveldata::niveau& n : leveldata::niveaux)
-        for (const leveldata::sheet& sh : n.sheets)
-            for (const leveldata::piece& p : sh.cuts) add(s, sh.file, {element_name(p), p.x, p.y, p.w, p.h});
-    for (const leveldata::chiffres& h : leveldata::hud) {
-        for (int d = 0; d < 10; ++d) add(s, h.file, {"c " + std::to_string(d), h.pas * d, 0, 24, 24});
-        for (const leveldata::piece& p : h.hud) add(s, h.file, {element_name(p), p.x, p.y, p.w, p.h});
-    }
-    add_own_tables(s);
-    return s;
-}
+using sheets::Cut;
 
 struct Rgba {
     int w, h;
@@ -123,7 +73,10 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
     // Names last, so no outline crosses them.
     for (size_t i = 0; i < cuts.size(); ++i) {
         const Cut& c = cuts[i];
-        label(o, f, c.x * kScale + 1, c.y * kScale + 1, c.name, colours[i % std::size(colours)]);
+        // Above the cut where there is room, else below it, off the art.
+        int y = c.y * kScale - f.h - 3;
+        if (y < 0) y = (c.y + c.h) * kScale + 1;
+        label(o, f, c.x * kScale - 1, y, c.name, colours[i % std::size(colours)]);
     }
 }
 
@@ -158,7 +111,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const std::string out_dir = argv[2];
     fs::create_directories(out_dir);
-    const Sheets sheets = all_cuts();
+    const sheets::Sheets cuts = sheets::all_cuts();
     const content::Font font = content::load_font("alt-8x8");
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(fs::path(argv[1]) / "pcx"))
@@ -174,8 +127,8 @@ int main(int argc, char** argv) {
             continue;
         }
         Rgba o = enlarge(img);
-        auto it = sheets.find(p.stem().string());
-        if (it != sheets.end()) draw_cuts(o, it->second, font);
+        auto it = cuts.find(p.stem().string());
+        if (it != cuts.end()) draw_cuts(o, it->second, font);
         std::string png = out_dir + "/" + p.stem().string() + ".png";
         if (!write_png(png, o)) {
             std::fprintf(stderr, "contact: cannot write %s\n", png.c_str());

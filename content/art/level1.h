@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/leveldata.h"
 #include "lib/image.h"
 
 namespace level1 {
@@ -48,8 +49,10 @@ enum Colour : uint8_t {
 // An image with the level's palette and nothing drawn.
 Image canvas();
 
-// The scenery in front of the marmots, drawn at its place on the screen
-// (0 = nothing): ecran01 shows it, sprite01 holds its eight pieces.
+// The scenery in front of the marmots at its place on the screen (0 =
+// nothing): one piece of sprite01, and all eight as the level draws them
+// over each other, which ecran01 shows too.
+Image scenery_piece(const leveldata::piece& d);
 Image front_layer();
 
 // Ordered 4x4 dither threshold, 0..15.

@@ -39,17 +39,18 @@ Image canvas() {
     set6(img, FUR + 4, {54, 41, 25});
     set6(img, FUR + 5, {61, 53, 40});
     ramp6(img, GOLD_FUR, 3, {38, 20, 4}, {62, 46, 16});
-    ramp6(img, BABY_FUR, 3, {17, 14, 14}, {40, 34, 31});
+    ramp6(img, BABY_FUR, 3, {30, 12, 6}, {54, 30, 16});
     set6(img, NOSE, {36, 10, 14});
     set6(img, TOOTH, {63, 63, 56});
     set6(img, EYE, {60, 61, 63});
     set6(img, TONGUE, {60, 22, 28});
-    // The night sky: jour adds one to every component each step, so in the
-    // 56 steps of the minute it climbs to a pale day sky.
-    ramp6(img, SKY, 9, {0, 2, 16}, {12, 8, 26});
-    ramp6(img, SKY + 8, 8, {12, 8, 26}, {28, 14, 28});
-    set6(img, STAR, {44, 44, 52});
-    ramp6(img, CLOUD, 3, {14, 8, 22}, {34, 20, 32});
+    // The dawn sky: jour adds one to every component each step, so in the
+    // 56 steps of the minute it climbs to a white day sky. Its doubled
+    // copies, the snowflakes in front of it, stay pale all the while.
+    ramp6(img, SKY, 9, {10, 12, 32}, {22, 18, 38});
+    ramp6(img, SKY + 8, 8, {22, 18, 38}, {38, 26, 40});
+    set6(img, STAR, {52, 52, 60});
+    ramp6(img, CLOUD, 3, {26, 16, 34}, {46, 28, 40});
     set6(img, FAR, {16, 16, 28});
     set6(img, FAR + 1, {24, 24, 36});
     set6(img, FAR + 2, {36, 38, 50});
@@ -60,7 +61,7 @@ Image canvas() {
     set6(img, NEAR + 3, {52, 54, 61});
     ramp6(img, SNOW, 6, {20, 24, 40}, {40, 44, 55});
     ramp6(img, SNOW + 6, 6, {43, 47, 57}, {62, 63, 63});
-    ramp6(img, ROCK, 6, {10, 9, 11}, {46, 43, 42});
+    ramp6(img, ROCK, 6, {9, 8, 11}, {44, 40, 40});
     set6(img, HOLE, {2, 2, 6});
     set6(img, HOLE + 1, {8, 8, 15});
     ramp6(img, PINE, 5, {2, 9, 8}, {16, 36, 22});

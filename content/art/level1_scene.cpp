@@ -51,66 +51,84 @@ void put_snow(Image& img, int x, int y, int s16) {
     img.set(x, y, uint8_t(SNOW + std::min(s, SNOW_SHADES - 1)));
 }
 
-// A drift of snow over the piece's place: flat on top over its hole, then
-// falling away to both sides down to the field, into which its foot melts.
-void snow_bank(Image& layer, const piece& d) {
+// The skyline of a boulder over the piece's place: flat over its hole (the
+// marmot's rim), rounding off to both sides, a little lumpy.
+std::vector<int> boulder_top(const piece& d, const Hole& h, int foot) {
+    const int left = d.px, right = d.px + d.w - 1, shoulder = 2;
+    std::vector<int> top(d.w);
+    for (int x = left; x <= right; ++x) {
+        int t = h.rim;
+        if (x < h.x0 - shoulder || x >= h.x1 + shoulder) {
+            int edge = x < h.x0 ? h.x0 - shoulder : h.x1 + shoulder - 1;
+            int span = x < h.x0 ? edge - left + 1 : right - edge + 1;
+            double u = std::min(1.0, double(std::abs(x - edge)) / span);
+            t = h.rim + int(std::lround((foot - h.rim) * std::pow(u, 1.7)));
+            t += int(noise(x / 4, d.index, 11) % 2);
+        }
+        top[x - left] = std::min(t, foot);
+    }
+    return top;
+}
+
+// A snow-capped boulder sunk in the field: the marmot's hole is behind its
+// flat top, and its foot is buried in snow that matches the field, so the
+// piece melts into the ground around it.
+void boulder(Image& layer, const piece& d) {
     Hole h{d.px + d.w / 3, d.px + 2 * d.w / 3, d.py};
     hole_in(d, h);
     const int left = d.px, right = d.px + d.w - 1, bottom = d.py + d.h - 1;
-    const int shoulder = 2, xc = (h.x0 + h.x1) / 2;
+    const int foot = bottom - std::max(2, d.h / 8);  // where the snow buries it
+    const std::vector<int> top = boulder_top(d, h, foot);
+    const double cx = (left + right) / 2.0, cy = foot, rx = d.w / 2.0, ry = foot - h.rim + 1;
+    Image rock_layer, snow_layer;
     for (int x = left; x <= right; ++x) {
-        int top;
-        if (x >= h.x0 - shoulder && x < h.x1 + shoulder) {
-            top = h.rim;
-        } else {
-            int edge = x < h.x0 ? h.x0 - shoulder : h.x1 + shoulder - 1;
-            int span = x < h.x0 ? edge - left + 1 : right - edge + 1;
-            double t = double(std::abs(x - edge)) / span;
-            top = h.rim + int(std::lround((bottom - h.rim) * 0.9 * t * t));
-        }
-        for (int y = top; y <= bottom; ++y) {
-            // Lit from the upper left: a bright crest, shade on the far side.
-            int crest = std::max(0, 28 - (y - top) * 3);
-            int shade = std::max(0, x - xc) * 40 / d.w;
-            put_snow(layer, x, y, field_shade16(x, y) + crest - shade);
-        }
-    }
-}
-
-// A rock half sunk in the snow, lit from the upper left.
-void rock(Image& layer, int cx, int cy, int rx, int ry) {
-    Image stone;
-    for (int y = cy - ry; y <= cy; ++y)
-        for (int x = cx - rx; x <= cx + rx; ++x) {
-            double u = double(x - cx) / rx, v = double(y - cy) / ry;
-            if (u * u + v * v > 1.0 || layer.at(x, y) == 0) continue;
-            int s16 = int((3.2 - (u + v + 1) * 1.1) * 16);
-            int s = std::clamp(s16 / 16 + ((s16 & 15) > bayer(x, y) ? 1 : 0), 1, 5);
-            stone.set(x, y, uint8_t(ROCK + s));
-        }
-    content::outline(stone, ROCK);
-    for (int y = cy - ry - 1; y <= cy + 1; ++y)
-        for (int x = cx - rx - 1; x <= cx + rx + 1; ++x)
-            if (stone.at(x, y) && layer.at(x, y)) layer.set(x, y, stone.at(x, y));
-}
-
-// Outlines a piece where it meets the sky or field: not along the bottom
-// of its place, where it melts into the field.
-void ink_piece(Image& layer, const piece& d) {
-    const Image shape = layer;
-    static constexpr int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-    for (int y = d.py; y < d.py + d.h; ++y)
-        for (int x = d.px; x < d.px + d.w; ++x) {
-            if (!shape.at(x, y)) continue;
-            for (int k = 0; k < 4; ++k) {
-                int nx = x + dx[k], ny = y + dy[k];
-                bool inside = nx >= d.px && nx < d.px + d.w && ny >= d.py && ny < d.py + d.h;
-                if ((inside && !shape.at(nx, ny)) || (!inside && ny < d.py + d.h)) {
-                    layer.set(x, y, SNOW_INK);
-                    break;
-                }
+        const int t = top[x - left];
+        const int slope = std::abs(t - top[std::max(0, x - left - 1)]) + std::abs(t - top[std::min(d.w - 1, x - left + 1)]);
+        const int cap = std::max(1, 4 - slope) + int(noise(x, d.index, 5) % 2);
+        for (int y = t; y <= bottom; ++y) {
+            int buried = bottom - y < (bottom - foot) + int(noise(x / 3, y, 9) % 2);
+            if (y - t < cap) {
+                put_snow(snow_layer, x, y, (SNOW_SHADES - 1) * 16 - (y - t) * 10 - (x > cx ? 20 : 0));
+            } else if (buried) {
+                put_snow(snow_layer, x, y, field_shade16(x, y));
+            } else {
+                // Lit from the upper left in three broad tones.
+                double u = (x - cx) / rx, v = (y - cy) / ry;
+                double light = -0.8 * u - 0.9 * v;
+                int s16 = int((2.9 + light * 1.3) * 16);
+                int s = std::clamp(s16 / 16 + ((s16 & 15) > bayer(x, y) ? 1 : 0), 2, 5);
+                rock_layer.set(x, y, uint8_t(ROCK + s));
             }
         }
+    }
+    // A few cracks running down from the top.
+    for (int c = 0; c < d.w / 20 + 1; ++c) {
+        int x = left + 4 + int(noise(c, d.index, 21) % unsigned(std::max(1, d.w - 8)));
+        int y = top[x - left] + 4;
+        for (int k = 0; k < 3 + int(noise(c, d.index, 22) % 5); ++k, ++y) {
+            if (!rock_layer.at(x, y)) break;
+            rock_layer.set(x, y, ROCK + 1);
+            x += int(noise(c, k, 23) % 3) - 1;
+        }
+    }
+    content::outline(rock_layer, INK);
+    // The outline must not leave the piece's place nor cross the snow.
+    for (int y = d.py; y < d.py + d.h; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (snow_layer.at(x, y)) layer.set(x, y, snow_layer.at(x, y));
+            else if (rock_layer.at(x, y)) layer.set(x, y, rock_layer.at(x, y));
+        }
+    // Ink round the snow cap where it meets the sky.
+    const Image shape = layer;
+    for (int x = left; x <= right; ++x) {
+        const int t = top[x - left];
+        if (t >= foot) continue;
+        int lowest = t;
+        for (int n : {x - 1, x + 1})
+            if (n >= left && n <= right) lowest = std::max(lowest, top[n - left] - 1);
+        for (int y = t; y <= std::min(lowest, foot - 1); ++y)
+            if (shape.at(x, y) >= SNOW && shape.at(x, y) < SNOW + SNOW_SHADES) layer.set(x, y, SNOW_INK);
+    }
 }
 
 // ---- the backdrop ----
@@ -217,7 +235,7 @@ void holes(Image& img) {
         int rim = m.y + kBlankRows[m.typspr];
         if (rim >= Image::H) continue;
         int w = kWidth[m.typspr];
-        int rx = w / 2 + 2, ry = m.typspr == 2 ? 2 : 4;
+        int rx = w / 2 + 2, ry = m.typspr == 2 ? 3 : 5;
         img.ellipse_fill(m.x + w / 2, rim, rx + 1, ry + 1, SNOW_INK);
         img.ellipse_fill(m.x + w / 2, rim, rx, ry, HOLE + 1);
         img.ellipse_fill(m.x + w / 2, rim + 1, rx - 1, ry, HOLE);
@@ -226,25 +244,16 @@ void holes(Image& img) {
 
 }  // namespace
 
+Image scenery_piece(const leveldata::piece& d) {
+    Image layer;
+    boulder(layer, d);
+    return layer;
+}
+
 Image front_layer() {
     Image front;
-    for (const piece& d : leveldata::sprite01) {
-        if (d.dest != leveldata::decor) continue;
-        Image layer;
-        snow_bank(layer, d);
-        Hole h{0, 0, 0};
-        if (hole_in(d, h)) {
-            // A rock beside the hole, on the side with more room.
-            int room_left = h.x0 - d.px, room_right = d.px + d.w - h.x1;
-            int ry = std::max(3, d.h / 4);
-            if (room_left >= room_right)
-                rock(layer, d.px + room_left / 2, d.py + d.h - 2, std::max(3, room_left / 3), ry);
-            else
-                rock(layer, h.x1 + room_right / 2, d.py + d.h - 2, std::max(3, room_right / 3), ry);
-        }
-        ink_piece(layer, d);
-        content::overlay(front, layer);
-    }
+    for (const piece& d : leveldata::sprite01)
+        if (d.dest == leveldata::decor) content::overlay(front, scenery_piece(d));
     return front;
 }
 

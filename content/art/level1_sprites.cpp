@@ -62,18 +62,17 @@ const char* pix_name(const piece& p) {
 
 CONTENT_MAKER(sprite01) {
     Image img = canvas();
-    const Image front = front_layer();
     const content::PixSheet sheet = content::load_pix(out.source_dir + "/pix/level1.pix");
     for (const piece& p : leveldata::sprite01) {
         if (p.dest == leveldata::decor) {
-            img.blit(front, p.px, p.py, p.w, p.h, p.x, p.y);
+            img.blit(scenery_piece(p), p.px, p.py, p.w, p.h, p.x, p.y);
         } else if (p.dest == leveldata::soleil) {
             sun(img, p);
         } else {
             const content::PixMap& m = content::pix(sheet, pix_name(p));
             if (m.w != p.w || m.h != p.h)
-                throw std::runtime_error(std::string("pixel map '") + pix_name(p) + "' is " + std::to_string(m.w) +
-                                         "x" + std::to_string(m.h) + ", its cut is " + std::to_string(p.w) + "x" +
+                throw std::runtime_error(m.where + ": '" + pix_name(p) + "' is " + std::to_string(m.w) + "x" +
+                                         std::to_string(m.h) + ", its cut is " + std::to_string(p.w) + "x" +
                                          std::to_string(p.h));
             content::draw_pix(img, m, p.x, p.y);
         }

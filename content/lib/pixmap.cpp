@@ -55,6 +55,7 @@ PixSheet parse_pix(const std::string& text, const std::string& file) {
             cur = &sheet[name];
             cur->w = w;
             cur->h = h;
+            cur->where = file + ":" + std::to_string(line);
             cur_name = name;
             rows_left = h;
             start_line = line;

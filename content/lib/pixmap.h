@@ -20,6 +20,7 @@ namespace content {
 struct PixMap {
     int w = 0, h = 0;
     std::vector<uint8_t> px;  // row order, palette indices
+    std::string where;        // "file:line" of its sprite line, for errors found later
 };
 
 using PixSheet = std::map<std::string, PixMap>;
