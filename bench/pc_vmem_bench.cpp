@@ -11,20 +11,15 @@
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
+#include "tests/pc/vga_steps.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void unchained_13h() {
+void unchained_13h_with_pictures() {
     pc::reset();
-    REGS r{};
-    r.x.ax = 0x13;
-    int86(0x10, &r, &r);
-    outpw(0x3C4, 0x0604);  // chain 4 off, odd/even off
-    outpw(0x3C4, 0x0F02);
-    outpw(0x3D4, 0x0014);  // byte addressing
-    outpw(0x3D4, 0xE317);
+    vga_steps::unchained_13h();
     for (int p = 0; p < 4; ++p)
         for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(a * 7 + p);
 }
@@ -51,7 +46,7 @@ void against_memcpy(benchmark::State& state, F op) {
 
 // A whole page, page 3 to page 0, through the latches: write mode 1, all planes.
 void BM_pc_page_copy_latches(benchmark::State& state) {
-    unchained_13h();
+    unchained_13h_with_pictures();
     outpw(0x3CE, 0x4105);
     against_memcpy(state, [] {
         vmem_movsb(0, 48000, 16000);
@@ -62,7 +57,7 @@ BENCHMARK(BM_pc_page_copy_latches)->UseManualTime();
 
 // A picture into a page plane by plane, as p13_2_modex stores it.
 void BM_pc_picture_store(benchmark::State& state) {
-    unchained_13h();
+    unchained_13h_with_pictures();
     static std::vector<byte> plane_bytes(16000, 3);
     against_memcpy(state, [] {
         for (int p = 0; p < 4; ++p) {
@@ -77,7 +72,7 @@ BENCHMARK(BM_pc_picture_store)->UseManualTime();
 // Sprite rows with transparent bytes, one plane enabled: 64,000 bytes in
 // 40-byte rows, a full screen of sprites.
 void BM_pc_transparent_rows(benchmark::State& state) {
-    unchained_13h();
+    unchained_13h_with_pictures();
     static std::vector<byte> rows(64000);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = (i % 5 == 0) ? 0 : byte(i);
     outpw(0x3C4, 0x0402);

@@ -10,6 +10,9 @@
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
+#include "tests/pc/vga_steps.h"
+
+using namespace vga_steps;
 
 namespace {
 
@@ -17,40 +20,6 @@ constexpr word page_size = 16000;
 constexpr word background_page = 48000;
 
 byte picture[64000];  // pixel (x, y) is byte 320 * y + x
-
-void set_mode(byte mode) {
-    REGS r{};
-    r.x.ax = mode;
-    int86(0x10, &r, &r);
-}
-
-void seq(byte index, byte value) { outpw(0x3C4, word(value << 8 | index)); }
-void gc(byte index, byte value) { outpw(0x3CE, word(value << 8 | index)); }
-void crtc(byte index, byte value) { outpw(0x3D4, word(value << 8 | index)); }
-byte read_crtc(byte index) {
-    outp(0x3D4, index);
-    return inp(0x3D5);
-}
-
-void unchained_mode() {
-    set_mode(0x13);
-    outp(0x3C4, 0x04);
-    outp(0x3C5, byte((inp(0x3C5) & ~0x08) | 0x04));
-    seq(0x02, 0x0F);
-    vmem_stosw(0, 0, 65535);
-    crtc(0x14, byte(read_crtc(0x14) & ~0x40));
-    crtc(0x17, byte(read_crtc(0x17) | 0x40));
-}
-
-void show(word start) {
-    crtc(0x0C, byte(start >> 8));
-    crtc(0x0D, byte(start));
-}
-
-void wait_retrace() {
-    while (inp(0x3DA) & 0x08) {}
-    while (!(inp(0x3DA) & 0x08)) {}
-}
 
 // Sky in colours 64-127, hills in 128-191, a sun in the cycled 32-47.
 void paint_picture() {
@@ -152,7 +121,7 @@ int demo_main(int, char**) {
     dos::printf("\xFE Mouse aims, arrows move the square, Escape ends. Caf\x82 cr\x8Ame!\n");
     dos::delay(1500);
 
-    unchained_mode();
+    unchained_13h();
     set_palette();
     paint_picture();
     store_picture(background_page);
