@@ -2,12 +2,19 @@
 // the card's picture scaled up, and the clock keeps real time.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "host/png.h"
 #include "host/run.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
@@ -64,6 +71,62 @@ TEST(WindowHost, ShowsThePictureInAWindowAtRealTime) {
     // a 640 by 480 window of red, less what a window frame may cover
     EXPECT_GT(red_pixels, 600L * 440);
     EXPECT_LT(red_pixels, screen_pixels);
+}
+
+// Types on the window's keyboard and moves its mouse, as a player would.
+std::string typed;
+int mouse_x = -1, mouse_y = -1;
+int type_and_point(int, char**) {
+    REGS r{};
+    r.x.ax = 0x00;
+    int86(0x33, &r, &r);  // range 0-639 by 0-199
+    dos::delay(100);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 480;
+    e.motion.y = 120;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "\xC3\xA9");  // e acute
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_UP;
+    SDL_PushEvent(&e);
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+    typed.clear();
+    for (int k = 0; k != 27;) {
+        k = dos::getch();
+        typed += std::to_string(pc::frame_count()) + ":" + std::to_string(k) + " ";
+    }
+    r.x.ax = 0x03;
+    int86(0x33, &r, &r);
+    mouse_x = r.x.cx, mouse_y = r.x.dx;
+    return 0;
+}
+
+TEST(WindowHost, RecordsItsInputAsAScriptThatReplaysHeadless) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    std::string words[] = {"windowcheck", "--scale=2", "--nosound", "--record=recorded.script", "--time=5000"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data(), nullptr};
+    ASSERT_EQ(host::run(5, argv, "C:\\BIN", type_and_point), 0);
+    EXPECT_EQ(mouse_x, 480) << "three quarters across the driver's 640";
+    EXPECT_EQ(mouse_y, 50) << "a quarter down its 200";
+    std::string in_window = typed;
+    ASSERT_NE(in_window.find(":130 "), std::string::npos) << in_window << " (e acute is 82h)";
+    std::ifstream f("recorded.script");
+    std::string script{std::istreambuf_iterator<char>(f), {}};
+    EXPECT_NE(script.find("calendar 5000"), std::string::npos) << script;
+    EXPECT_NE(script.find(" key Up"), std::string::npos) << script;
+
+    std::string replay[] = {"windowcheck", "--headless", "--play=recorded.script"};
+    char* argv2[] = {replay[0].data(), replay[1].data(), replay[2].data(), nullptr};
+    ASSERT_EQ(host::run(3, argv2, "C:\\BIN", type_and_point), 0);
+    EXPECT_EQ(typed, in_window);
+    EXPECT_EQ(mouse_x, 480);
+    EXPECT_EQ(mouse_y, 50);
 }
 
 }  // namespace
