@@ -5,6 +5,7 @@
 #include "game/niveau.h"
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
+#include "shell/checks.h"
 #include "shell/sounds.h"
 
 namespace {
@@ -40,6 +41,10 @@ int brumlevel_main(int argc, char** argv) {
     }
     dos::clrscr();
     dos::printf("Brumelt, level %d alone\n\n", n->numero);
+    isVGA();
+    whichDOS();
+    chkspd();
+    chkmem();
     init_mouse();
     initsounds();
     dos::srand(unsigned(dos::time(nullptr)));
