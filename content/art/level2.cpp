@@ -37,35 +37,18 @@ Pond pond_palette(Image& img) {
     return p;
 }
 
-struct Marmot {
-    int x, y, kind;
-};
-constexpr Marmot kMarmots[8] = {{108, 144, 0}, {152, 148, 2}, {192, 116, 0}, {222, 115, 2},
-                                {254, 150, 1}, {0, 150, 1},   {305, 97, 2},  {50, 199, 0}};
-constexpr int kWidth[3] = {25, 19, 19}, kHeight[3] = {27, 26, 22};
-
-const std::vector<Rect> kDecor = {{75, 135, 92, 49}, {0, 0, 96, 58},   {192, 114, 49, 35},
-                                  {148, 147, 28, 30}, {0, 90, 23, 110}, {200, 49, 56, 12},
-                                  {212, 76, 32, 18},  {275, 80, 45, 63}, {234, 145, 86, 55}};
-
-constexpr Rect kWater{0, 76, 210, 66};  // where the animated water is drawn
+constexpr Rect kWater{0, 76, 210, 66};  // where the water frames are drawn
 constexpr int kHorizon = 76;
 
 // ---- Back: sky, far shore, water, land ----
 
-void puff_cloud(Image& img, const Pond& p, double cx, double cy, double s) {
-    const double parts[5][3] = {{-14, 2, 8}, {-5, -3, 10}, {6, -1, 9}, {15, 3, 7}, {0, 4, 9}};
-    for (const auto& q : parts) shade_ellipse(img, cx + q[0] * s, cy + q[1] * s, q[2] * s * 1.2, q[2] * s * 0.8,
-                                              p.cloud, 3.2, 2.4, true);
-}
-
 void sky(Image& img, const Pond& p) {
     for (int y = 0; y < kHorizon; ++y)
         for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 2.0 + 9.0 * y / kHorizon, x, y));
-    puff_cloud(img, p, 150, 20, 1.0);
-    puff_cloud(img, p, 268, 30, 0.75);
-    puff_cloud(img, p, 206, 8, 0.55);
-    puff_cloud(img, p, 52, 50, 0.6);
+    puff_cloud(img, p.cloud, 150, 20, 1.0, true);
+    puff_cloud(img, p.cloud, 268, 30, 0.75, true);
+    puff_cloud(img, p.cloud, 206, 8, 0.55, true);
+    puff_cloud(img, p.cloud, 52, 50, 0.6, true);
 }
 
 double far_shore_top(int x) { return 63 + 3.5 * std::sin(x / 23.0) + 2.5 * std::sin(x / 9.0 + 1.0); }
@@ -109,101 +92,105 @@ void water(Image& img, const Pond& p, int phase) {
     }
 }
 
-// The land on the right: a hill whose crest carries the fence.
-bool on_hill(double x, double y) {
-    if (y < 59 + 2 * std::sin(x / 14.0)) return false;
-    double edge = 206 - (y - 60) * 0.12 + 3 * std::sin(y / 7.0);  // the shore line down the hill's flank
-    return x >= edge || (y < 76 && x >= 196 + (76 - y) * 0.4);
+// The land on the right: a hill whose crest carries the fence and whose
+// foot juts into the pond as a grassy point.
+double hill_edge(double y) {
+    if (y < 76) return 196 + (76 - y) * 0.4;
+    double t = std::clamp((y - 88) / 30.0, 0.0, 1.0);
+    return 204 - 20 * t * t * (3 - 2 * t) + 2.5 * std::sin(y / 6.0);
 }
 
+bool on_hill(double x, double y) { return y >= 59 + 2 * std::sin(x / 14.0) && x >= hill_edge(y); }
+
 double bank_top(double x) { return 138 + 2 * std::sin(x / 17.0) + std::sin(x / 5.0); }
+
+void grass_tuft(Image& img, Ramp grass, int x, int y, int h) {
+    for (int k = -1; k <= 1; ++k)
+        for (int j = 0; j < h - std::abs(k); ++j) img.set(x + k * (1 + j / 2), y - j, grass(j ? grass.n - 3 : 3));
+}
 
 void land(Image& img, const Pond& p) {
     for (int y = 56; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x) {
             double n = value_noise(x / 5.0, y / 3.0, 7);
-            if (on_hill(x, y)) {
-                double s = 7.5 - 4.0 * (y - 58) / 142.0 + (n - 0.5) * 2.2;
+            if (on_hill(x, y) && y > 78 && x < hill_edge(y) + 3 && y < bank_top(x) + 4) {
+                img.set(x, y, dithered(p.earth, 3.5 + n * 2, x, y));  // the earth bank above the water
+            } else if (on_hill(x, y)) {
+                double s = 7.2 - 4.0 * (y - 58) / 142.0 + (n - 0.5) * 2.4;
                 img.set(x, y, dithered(p.grass, s, x, y));
             } else if (y >= bank_top(x)) {
-                // Sandy shore, wet and darker at the waterline.
+                // Sandy shore, wet and darker at the waterline, grassy next to the hill.
                 double s = 6.2 - 2.5 * std::exp(-(y - bank_top(x)) / 3.0) + (n - 0.5) * 2.0;
-                img.set(x, y, dithered(p.earth, s, x, y));
+                bool grassy = x > 140 && value_noise(x / 9.0, y / 9.0, 5) + (x - 140) / 60.0 > 1.1;
+                img.set(x, y, grassy ? dithered(p.grass, s - 0.5, x, y) : dithered(p.earth, s, x, y));
             }
         }
-    // Grass along the shore and pebbles on it.
+    // Tufts and flowers on the grass, pebbles on the sand.
     Rng rng(0xBA4C);
-    for (int k = 0; k < 240; ++k) {
-        int x = rng.below(Image::W), y = 140 + rng.below(60);
-        if (on_hill(x, y) || y < bank_top(x) + 2) continue;
-        if (k % 3) {
-            img.set(x, y, p.grass(3 + k % 3));
-            img.set(x, y - 1, p.grass(5));
-        } else {
+    for (int k = 0; k < 420; ++k) {
+        int x = rng.below(Image::W), y = 60 + rng.below(140);
+        if (y < bank_top(x) + 3 && !on_hill(x, y)) continue;
+        bool green = img.at(x, y) >= p.grass.first && img.at(x, y) < p.grass.first + p.grass.n;
+        if (green && k % 9 == 0) {
+            img.set(x, y, k % 2 ? WHITE : GOLD(6));
+            img.set(x, y + 1, p.grass(2));
+        } else if (green) {
+            grass_tuft(img, p.grass, x, y, 2 + (y > 120) + k % 2);
+        } else if (k % 2) {
             img.set(x, y, p.rock(7));
             img.set(x + 1, y, p.rock(4));
         }
     }
 }
 
-// A hole for marmot m: the dark opening above its rest line, the lit lip on
-// it, and the ground below made front so it hides the marmot at rest.
-void hole(Scene& s, const Pond& p, const Marmot& m) {
-    int w = kWidth[m.kind], h = kHeight[m.kind];
-    double cx = m.x + w / 2.0;
+// Water lilies floating on the pond.
+void lilies(Image& img, const Pond& p) {
+    const double pads[][3] = {{62, 122, 6}, {74, 126, 4}, {146, 104, 5}, {120, 95, 3.5}, {40, 100, 4}};
     Image l;
-    fill_ellipse(l, cx, m.y - 2.0, w / 2.0 + 2.0, 4.5, p.hole(1));
-    fill_ellipse(l, cx, m.y - 1.5, w / 2.0 + 0.5, 3.5, p.hole(0));
-    s.lay(l, false);
-    for (int x = m.x - 2; x < m.x + w + 2; ++x) {
-        double t = std::abs(x + 0.5 - cx) / (w / 2.0 + 2);
-        int top = m.y + int(t * t * 1.5);
-        for (int y = m.y - 1; y < top; ++y) s.picture.set(x, y, p.hole(0));
-        s.picture.set(x, top, p.earth(8));
-        s.picture.set(x, top + 1, p.earth(6));
+    for (const auto& q : pads) {
+        fill_ellipse(l, q[0], q[1], q[2], q[2] * 0.4, p.leaf(5));
+        fill_ellipse(l, q[0] - q[2] * 0.3, q[1] - q[2] * 0.1, q[2] * 0.5, q[2] * 0.18, p.leaf(7));
+        l.set(int(q[0] + q[2] * 0.6), int(q[1]), p.water(8));  // the notch of the pad
     }
-    s.cover({m.x - 2, m.y, w + 4, h + 3});
+    fill_ellipse(l, 63, 120, 2.2, 1.6, RED(6));
+    l.set(63, 119, WHITE);
+    l.set(62, 120, WHITE);
+    fill_ellipse(l, 146, 102, 1.6, 1.2, WHITE);
+    ink_over(img, l);
 }
 
 // ---- Front: the pieces drawn over the marmots ----
 
 void leaf_cluster(Image& l, const Pond& p, double cx, double cy, double r) {
     shade_ellipse(l, cx, cy, r, r * 0.8, p.leaf, 5.0, 3.5);
-    // A few lit leaf tips.
     for (int k = 0; k < 5; ++k) {
         double a = k * 1.3 + cx;
         l.set(int(cx + std::cos(a) * r * 0.6), int(cy - std::abs(std::sin(a)) * r * 0.5), p.leaf(9));
     }
 }
 
-// An overhanging branch from the upper left; a nook in its leaves at the
-// top-left corner is where the bazooka pops up.
+// An overhanging branch from the left edge. The sky above it at the
+// top-left corner stays clear: the bazooka pops up there.
 void branch(Scene& s, const Pond& p) {
-    Image nook;
-    fill_ellipse(nook, 10, 5, 16, 9, p.leaf(1));
-    for (int k = 0; k < 14; ++k) nook.set(2 + k * 2, 1 + (k * 5) % 9, p.leaf(3));
-    s.lay(nook, false);
     Image l;
-    thick_line(l, {-4, 14}, {60, 10}, 5, p.wood(3));
-    thick_line(l, {30, 12}, {90, 22}, 3, p.wood(3));
-    thick_line(l, {-4, 13}, {60, 9}, 1.5, p.wood(5));
-    const double clusters[][3] = {{30, 20, 9}, {44, 14, 8}, {56, 22, 10}, {70, 18, 8}, {84, 26, 8},
-                                  {20, 32, 8}, {38, 34, 10}, {54, 40, 9}, {72, 36, 8}, {86, 40, 6},
-                                  {6, 28, 8},  {28, 46, 7},  {46, 50, 6}, {64, 48, 6}, {8, 42, 6}};
+    thick_line(l, {-4, 22}, {40, 16}, 5, p.wood(3));
+    thick_line(l, {36, 17}, {92, 24}, 3, p.wood(3));
+    thick_line(l, {-4, 21}, {40, 15}, 1.5, p.wood(5));
+    thick_line(l, {46, 17}, {60, 6}, 2, p.wood(3));
+    const double clusters[][3] = {{34, 22, 8}, {48, 14, 7},  {60, 8, 7},   {58, 24, 9}, {72, 18, 8},
+                                  {86, 27, 8}, {20, 34, 8},  {38, 35, 10}, {56, 40, 9}, {74, 36, 8},
+                                  {87, 41, 6}, {6, 32, 7},   {28, 47, 7},  {46, 50, 6}, {64, 48, 6},
+                                  {10, 44, 6}, {76, 6, 6}};
     for (const auto& c : clusters) leaf_cluster(l, p, c[0], c[1], c[2]);
-    // Keep the nook clear.
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 25; ++x) l.set(x, y, 0);
-    Image inked;
-    ink_over(inked, l);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 24; ++x) inked.set(x, y, 0);
-    s.lay(inked, true);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 26; ++x) l.set(x, y, 0);
+    lay_inked(s, l, true, {0, 0, 96, 58});
 }
 
 void cattail(Image& l, const Pond& p, double x, double top, double bottom, double lean) {
     thick_line(l, {x, bottom}, {x + lean, top + 6}, 1.2, p.reed(4));
-    fill_ellipse(l, x + lean, top + 3, 1.5, 3.5, p.cattail(2));
+    fill_ellipse(l, x + lean, top + 3.5, 1.6, 3.6, p.cattail(2));
+    l.set(int(x + lean) - 1, int(top + 2), p.cattail(3));
     l.set(int(x + lean), int(top), p.reed(3));
 }
 
@@ -214,36 +201,47 @@ void reed_blade(Image& l, const Pond& p, double x, double top, double bottom, do
     }
 }
 
-// Reeds and a stone at the left edge, before marmot 5's hole; the rocket
-// pops up above them at (3, 93).
+// A clump of blades with cattails, rooted on row 'bottom'.
+void reed_clump(Image& l, const Pond& p, double x0, double x1, double top, double bottom, uint32_t seed) {
+    Rng rng(seed);
+    double mid = (x0 + x1) / 2;
+    for (double x = x0; x <= x1; x += 0.8) {
+        double t = top + rng.unit() * (bottom - top) * 0.45;
+        reed_blade(l, p, x, t, bottom, (x - mid) * 0.8 + (rng.unit() - 0.5) * 3, 1 + rng.below(4));
+    }
+}
+
+// Reeds at the left edge: a clump in the water behind marmot 5 and, before
+// it, a clump right of its hole. The rocket pops up at (3, 93) over them.
 void left_reeds(Scene& s, const Pond& p) {
+    Image back;
+    reed_clump(back, p, 2, 13, 104, 142, 12);
+    cattail(back, p, 6, 100, 142, -1);
+    cattail(back, p, 11, 106, 142, 1);
+    lay_inked(s, back, false);
     Image l;
+    reed_clump(l, p, 16, 22, 100, 152, 11);
     cattail(l, p, 18, 92, 152, 1);
-    cattail(l, p, 21, 100, 152, -1);
-    reed_blade(l, p, 20, 104, 152, -4, 2);
-    reed_blade(l, p, 17, 112, 152, 3, 3);
-    reed_blade(l, p, 22, 96, 152, -2, 4);
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, true);
+    cattail(l, p, 21, 99, 152, -1);
+    keep_only(l, {17, 90, 6, 110});
+    lay_inked(s, l, true, {16, 90, 7, 110});
 }
 
 // Reeds around the frog's spot, with grass that hides its feet.
 void frog_reeds(Scene& s, const Pond& p) {
+    Image back;
+    reed_clump(back, p, 222, 232, 80, 94, 23);
+    lay_inked(s, back, false);
     Image l;
-    for (int k = 0; k < 4; ++k) {
-        reed_blade(l, p, 213 + k * 2, 77 + k * 2, 93, k - 2.0, 2 + k % 3);
-        reed_blade(l, p, 235 + k * 2, 78 + (k * 3) % 6, 93, 2.0 - k, 2 + k % 3);
-    }
-    cattail(l, p, 216, 76, 93, -1);
-    cattail(l, p, 239, 78, 93, 1);
+    reed_clump(l, p, 212, 219, 77, 93, 21);
+    reed_clump(l, p, 234, 243, 78, 93, 22);
+    cattail(l, p, 215, 77, 93, -1);
+    cattail(l, p, 240, 78, 93, 1);
     for (int x = 213; x < 243; ++x) {
-        int top = 90 + int(1.5 + 1.5 * std::sin(x * 1.7));
-        for (int y = top; y < 93; ++y) l.set(x, y, p.grass(4 + (x + y) % 3));
+        int top = 90 + int(1.5 + 1.5 * std::sin(x * 1.7)) - (x % 5 == 0);
+        for (int y = top; y < 93; ++y) l.set(x, y, p.grass(3 + (x + y) % 4));
     }
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, true);
+    lay_inked(s, l, true, {212, 76, 32, 18});
 }
 
 // A wooden fence along the hill's crest.
@@ -258,91 +256,49 @@ void fence(Scene& s, const Pond& p) {
         l.fill_rect(202, y, 53, 2, p.wood(3));
         l.fill_rect(202, y, 53, 1, p.wood(5));
     }
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, true);
+    lay_inked(s, l, true, {200, 49, 56, 12});
 }
 
-void bush(Image& l, const Pond& p, double cx, double cy, double rx, double ry) {
-    const double parts[6][3] = {{-0.55, 0.2, 0.5}, {0.55, 0.25, 0.5}, {0, -0.25, 0.6},
-                                {-0.3, -0.1, 0.5}, {0.3, -0.05, 0.5}, {0, 0.3, 0.7}};
-    for (const auto& q : parts)
-        shade_ellipse(l, cx + q[0] * rx, cy + q[1] * ry, q[2] * rx * 1.1, q[2] * ry * 1.3, p.leaf, 5.0, 3.5);
-}
-
-void rock(Image& l, const Pond& p, double cx, double cy, double rx, double ry) {
-    shade_ellipse(l, cx, cy, rx, ry, p.rock, 5.5, 3.5);
-    l.set(int(cx - rx * 0.4), int(cy - ry * 0.5), p.rock(9));
-}
-
-// The mud mound at the water's edge that holds marmots 2 and 3.
-void mound(Scene& s, const Pond& p) {
+// Stones at the foot of the grassy point, and one between marmots 2 and 3.
+void point_stones(Scene& s, const Pond& p) {
     Image l;
-    for (int y = 106; y < 152; ++y)
-        for (int x = 186; x < 248; ++x) {
-            double u = (x + 0.5 - 216.5) / 28.0, v = (y + 0.5 - 131.0) / 21.0;
-            if (u * u * u * u + v * v > 1) continue;
-            double n = value_noise(x / 4.0, y / 3.0, 3);
-            l.set(x, y, dithered(p.earth, 6.5 - 3.5 * (y - 106) / 46.0 + (n - 0.5) * 2 - (u > 0.5 ? 1.2 : 0), x, y));
-        }
-    // Grass on its top.
-    for (int x = 190; x < 244; ++x) {
-        int top = 106;
-        while (top < 152 && !l.at(x, top)) ++top;
-        for (int y = top; y < top + 3 + (x % 3 == 0); ++y) l.set(x, y, p.grass(4 + (x * 7 + y) % 4));
-    }
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, false);
+    boulder(l, p.rock, 184, 126, 5, 3);
+    boulder(l, p.rock, 190, 137, 6, 4);
+    boulder(l, p.rock, 219, 131, 4, 3);
+    lay_inked(s, l, false);
 }
 
 // Lower right: rocks and a bush before marmot 4's hole.
 void right_front(Scene& s, const Pond& p) {
     Image l;
-    bush(l, p, 296, 168, 24, 20);
-    rock(l, p, 244, 178, 12, 9);
-    rock(l, p, 288, 190, 16, 10);
-    bush(l, p, 238, 192, 10, 7);
-    for (int y = 0; y < Image::H; ++y)
-        for (int x = 0; x < Image::W; ++x)
-            if (x < 234 || y < 145) l.set(x, y, 0);
-    // Clear the column above marmot 4's rest line.
+    bush(l, p.leaf, 298, 166, 24, 20);
+    boulder(l, p.rock, 244, 178, 12, 9);
+    boulder(l, p.rock, 288, 190, 16, 10);
+    bush(l, p.leaf, 238, 193, 10, 7);
+    keep_only(l, {234, 145, 86, 55});
     for (int y = 145; y < 150; ++y)
-        for (int x = 252; x < 275; ++x) l.set(x, y, 0);
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, true);
+        for (int x = 252; x < 275; ++x) l.set(x, y, 0);  // marmot 4 rises here
+    lay_inked(s, l, true, {234, 145, 86, 55});
 }
 
 // On the hill: a bush left of marmot 6's hole.
 void hill_bush(Scene& s, const Pond& p) {
     Image l;
-    bush(l, p, 289, 100, 14, 16);
-    for (int y = 0; y < Image::H; ++y)
-        for (int x = 0; x < Image::W; ++x)
-            if (x < 275 || x > 303 || y < 81 || y > 141) l.set(x, y, 0);
-    Image inked;
-    ink_over(inked, l);
-    for (int y = 0; y < Image::H; ++y)
-        for (int x = 0; x < Image::W; ++x)
-            if (x < 275 || y < 80 || y > 142) inked.set(x, y, 0);
-    s.lay(inked, true);
+    bush(l, p.leaf, 289, 100, 14, 16);
+    keep_only(l, {275, 81, 29, 61});
+    lay_inked(s, l, true, {275, 80, 45, 63});
 }
 
-// Bottom middle: stones and a tuft on the shore before marmots 0 and 1.
+// Bottom middle: stones and reeds on the shore before marmots 0 and 1.
 void shore_front(Scene& s, const Pond& p) {
     Image l;
-    rock(l, p, 86, 150, 9, 6);
-    rock(l, p, 96, 172, 12, 8);
-    rock(l, p, 140, 176, 10, 6);
-    bush(l, p, 172, 168, 6, 7);
-    for (int k = 0; k < 6; ++k) reed_blade(l, p, 78 + k * 2, 136 + k % 3, 150, 1.0 - k * 0.4, 3 + k % 2);
-    for (int y = 0; y < Image::H; ++y)
-        for (int x = 0; x < Image::W; ++x)
-            if (y < 136 || x < 76 || x > 174) l.set(x, y, 0);
-    Image inked;
-    ink_over(inked, l);
-    s.lay(inked, true);
+    boulder(l, p.rock, 86, 152, 9, 6);
+    boulder(l, p.rock, 96, 173, 12, 8);
+    boulder(l, p.rock, 140, 177, 10, 6);
+    bush(l, p.leaf, 171, 168, 6, 7);
+    reed_clump(l, p, 77, 86, 132, 148, 31);
+    keep_only(l, {76, 131, 99, 53});
+    lay_inked(s, l, true, {75, 131, 101, 53});
 }
 
 Scene pond(int phase) {
@@ -351,10 +307,13 @@ Scene pond(int phase) {
     sky(s.picture, p);
     far_shore(s.picture, p);
     water(s.picture, p, phase);
+    lilies(s.picture, p);
     land(s.picture, p);
-    mound(s, p);
-    for (const Marmot& m : kMarmots)
-        if (m.y < 199) hole(s, p, m);
+    point_stones(s, p);
+    for (const leveldata::trou& m : leveldata::niveau2_marmots) {
+        Rect r = cut_of(leveldata::sprite02, leveldata::monstre, m.typspr);
+        if (m.y < 199) dig_hole(s, p.hole, p.earth, m.x, m.y, r.w, r.h);  // the last one rises from the bottom edge
+    }
     branch(s, p);
     left_reeds(s, p);
     frog_reeds(s, p);
@@ -437,7 +396,7 @@ CONTENT_MAKER(level2) {
         share_palette(img, screen);
         out.picture(name, img);
     };
-    sheet("decor02", s.pieces(kDecor));
+    sheet("decor02", s.pieces(rects_of(leveldata::decor02)));
     for (int k = 0; k < 3; ++k) {
         Image frame;
         copy_rect(frame, pond(k).picture, kWater.x, kWater.y, kWater.w, kWater.h, 0, 0);
@@ -448,8 +407,7 @@ CONTENT_MAKER(level2) {
     draw_explosions(explos);
     sheet("explos02", explos);
     Image hud;
-    draw_hud(hud, {{0, 24, 96, 24}, {0, 48, 120, 24}, {0, 72, 96, 24}, {0, 96, 96, 24}, true,
-                   {0, 121, 55, 26}, {0, 153, 9, 21}});
+    draw_hud(hud, 2);
     sheet("score02", hud);
     Image cursor;
     draw_crosshair(cursor, RED(5), WHITE);

@@ -140,6 +140,18 @@ void copy_rect(Image& dst, const Image& src, int sx, int sy, int w, int h, int d
     dst.blit(src, sx, sy, w, h, dx, dy, false);
 }
 
+Rect cut_of(std::span<const leveldata::piece> cuts, leveldata::tableau dest, int index) {
+    for (const leveldata::piece& p : cuts)
+        if (p.dest == dest && p.index == index) return rect_of(p);
+    return {0, 0, 0, 0};
+}
+
+std::vector<Rect> rects_of(std::span<const leveldata::piece> cuts) {
+    std::vector<Rect> out;
+    for (const leveldata::piece& p : cuts) out.push_back(rect_of(p));
+    return out;
+}
+
 void Scene::lay(const Image& layer, bool in_front) {
     content::overlay(picture, layer);
     if (in_front) content::overlay(front, layer);

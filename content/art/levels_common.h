@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/leveldata.h"
 #include "lib/font.h"
 #include "lib/image.h"
 
@@ -90,6 +91,12 @@ struct Rect {
     int x, y, w, h;
 };
 
+inline Rect rect_of(const leveldata::piece& p) { return {p.x, p.y, p.w, p.h}; }
+// The rectangle of the cut that fills element 'index' of 'dest'.
+Rect cut_of(std::span<const leveldata::piece> cuts, leveldata::tableau dest, int index);
+// The rectangles of the pieces of a sheet.
+std::vector<Rect> rects_of(std::span<const leveldata::piece> cuts);
+
 // A level's scene as the background shows it, and which of its pixels
 // belong to the pieces drawn over the marmots every frame (the front).
 struct Scene {
@@ -102,6 +109,20 @@ struct Scene {
     // The front within each rectangle, each at its own place, 0 elsewhere.
     Image pieces(const std::vector<Rect>& at) const;
 };
+
+// ---- Scenery shared by the three scenes ----
+
+// Inks a layer, keeps what lies inside 'keep' and lays it as front or back.
+void lay_inked(Scene& s, Image layer, bool in_front, const Rect& keep = {0, 0, Image::W, Image::H});
+// Clears everything of the layer outside r.
+void keep_only(Image& layer, const Rect& r);
+// A marmot's hole: the dark opening above its rest line y, a lit lip on it,
+// and the ground below made front so it hides the w by h marmot at rest.
+void dig_hole(Scene& s, Ramp dark, Ramp lip, int x, int y, int w, int h);
+// A round bush of several leafy balls, a lit boulder, a puffy cloud.
+void bush(Image& l, Ramp leaf, double cx, double cy, double rx, double ry);
+void boulder(Image& l, Ramp stone, double cx, double cy, double rx, double ry);
+void puff_cloud(Image& l, Ramp cloud, double cx, double cy, double scale, bool dither);
 
 // The cartoon marmots. 'visible' is how many rows of the picture show when
 // it has risen, so the face fits there.
@@ -124,12 +145,8 @@ void draw_crosshair(Image& sheet, uint8_t ring, uint8_t centre);
 // The HUD sheet: digits 0-9 at a 24-pixel pitch on the top row, then the
 // score label, the bonus message, the two reward banners and, where the
 // level has the bazooka, its picture and the rocket.
-struct HudLayout {
-    Rect label, message, banner1, banner2;
-    bool bazooka;
-    Rect gun, rocket;
-};
-void draw_hud(Image& sheet, const HudLayout& at);
+// Follows the level's HUD table.
+void draw_hud(Image& sheet, int level);
 
 // Draws the bazooka in a w by h box at (x, y), muzzle to the right.
 void draw_bazooka(Image& sheet, int x, int y, int w, int h);

@@ -70,6 +70,7 @@ void ribbon(Image& img, const Rect& r) {
     ink_over(img, l);
 }
 
+// The digits at the 24-pixel pitch of levels 2-4.
 void draw_digits(Image& img) {
     for (int d = 0; d < 10; ++d)
         content::draw_lettering(img, font8(), 24 * d + 12, 1, std::string(1, char('0' + d)), hud_style(GOLD, 3, 0));
@@ -190,17 +191,22 @@ void draw_crosshair(Image& img, uint8_t ring, uint8_t centre) {
     ink_over(img, l);
 }
 
-void draw_hud(Image& img, const HudLayout& at) {
+void draw_hud(Image& img, int level) {
+    const leveldata::chiffres& table = *leveldata::trouve_chiffres(int16_t(level));
+    auto at = [&](int index) { return cut_of(table.hud, leveldata::chiffre, index); };
     draw_digits(img);
-    fit_text(img, {at.label.x, at.label.y, std::min(at.label.w, 96), at.label.h}, "SCORE", STEEL);
-    fit_text(img, at.message, "BONUS !", GOLD, true);
-    ribbon(img, at.banner1);
-    fit_text(img, {at.banner1.x + 3, at.banner1.y, at.banner1.w - 6, at.banner1.h}, "BRAVO!", GOLD, false, 2);
-    ribbon(img, at.banner2);
-    fit_text(img, {at.banner2.x + 3, at.banner2.y, at.banner2.w - 6, at.banner2.h}, "+25", GOLD, false, 2, false);  // smoothing would round the plus into a star
-    if (!at.bazooka) return;
-    draw_bazooka(img, at.gun.x, at.gun.y, at.gun.w, at.gun.h);
-    draw_rocket(img, at.rocket.x, at.rocket.y, at.rocket.w, at.rocket.h);
+    Rect label = at(10);
+    fit_text(img, {label.x, label.y, std::min(label.w, 96), label.h}, "SCORE", STEEL);  // 96 columns on screen
+    fit_text(img, at(11), "BONUS !", GOLD, true);
+    Rect b1 = at(12), b2 = at(13);
+    ribbon(img, b1);
+    fit_text(img, {b1.x + 3, b1.y, b1.w - 6, b1.h}, "BRAVO!", GOLD, false, 2);
+    ribbon(img, b2);
+    fit_text(img, {b2.x + 3, b2.y, b2.w - 6, b2.h}, "+25", GOLD, false, 2, false);  // smoothing would round the plus into a star
+    if (table.nombre < 16) return;
+    Rect gun = at(14), rocket = at(15);
+    draw_bazooka(img, gun.x, gun.y, gun.w, gun.h);
+    draw_rocket(img, rocket.x, rocket.y, rocket.w, rocket.h);
 }
 
 }  // namespace lv
