@@ -2,7 +2,7 @@
 # The real-device check: a PulseAudio of its own with a null sink gives SDL a
 # real sound device; the kit plays clicks on it and its monitor is recorded.
 #   device_check.sh SOUND_DEVICE_CHECK [MONITOR.WAV]
-# Exit 77 (skipped) where pulseaudio is not installed.
+# Exit 77 (skipped) where pulseaudio is not installed or will not start.
 set -eu
 check=$1
 dir=$(mktemp -d)
@@ -17,7 +17,7 @@ export PULSE_SERVER=unix:$dir/native
 tries=0
 until pactl info >/dev/null 2>&1; do
   tries=$((tries + 1))
-  [ $tries -le 50 ] || { cat "$dir/pulse.log"; exit 1; }
+  [ $tries -le 50 ] || { cat "$dir/pulse.log"; exit 77; }
   sleep 0.1
 done
 pactl set-default-sink brumelt_null
