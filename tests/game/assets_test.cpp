@@ -1,5 +1,7 @@
 #include "game/assets.h"
 
+#include <memory>
+
 #include "feuilles_test.h"
 
 namespace {
@@ -12,9 +14,8 @@ class Assets : public Jeu {
 protected:
     void SetUp() override {
         Jeu::SetUp();
-        const auto d = dossier_donnees();
-        ecrit_feuilles(d / "pcx");
-        pc::set_data_dir(d.string());
+        donnees = std::make_unique<Donnees>();
+        ecrit_feuilles(donnees->pcx());
         vider();
     }
     void TearDown() override { vider(); }
@@ -56,6 +57,7 @@ protected:
         EXPECT_EQ(s.vy, p.vy);
     }
 
+    std::unique_ptr<Donnees> donnees;
     spritetyp monstre[17]{}, decor[17]{}, bonus[17]{}, chiffre[17]{}, soleil{};
     marmotte mar[9]{};
 };

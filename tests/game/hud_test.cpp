@@ -95,9 +95,8 @@ TEST_F(Hud, AStringIsClippedGlyphByGlyph) {
 TEST_F(Hud, LoadalphaCutsGlyphsSevenPixelsApart) {
     TearDown();
     for (spritetyp& s : c) s = {};
-    const auto d = dossier_donnees();
-    ecrit_pcx(d / "pcx" / "alpha01.pcx", [](int x, int y) { return motif(5, x, y); });
-    pc::set_data_dir(d.string());
+    const Donnees d;
+    ecrit_pcx(d.pcx() / "alpha01.pcx", [](int x, int y) { return motif(5, x, y); });
     loadalpha(a);
     for (int i = 0; i < nb_glyphes; ++i) {
         ASSERT_EQ(a[i].dtx, 7);

@@ -58,28 +58,27 @@ inline void ecrit_pcx(const std::filesystem::path& f, const std::function<byte(i
 // below C0h so that the file stays within the loader's size.
 inline byte motif(int feuille, int x, int y) { return byte((x + 3 * y + 37 * feuille) % 191 + 1); }
 
-// A sound resource file with no entries: the set loads, every slot empty.
-inline void ecrit_snd_vide(const std::filesystem::path& f) {
-    std::FILE* out = std::fopen(f.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << f;
-    const byte zero[2] = {0, 0};
-    std::fwrite(zero, 1, 2, out);
-    std::fclose(out);
-}
+// A fresh data folder, pcx/ and snd/, for this test; gone with the object.
+class Donnees {
+public:
+    Donnees() {
+        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string nom = "brumelt-game-" + std::to_string(getpid()) + "-" + t->test_suite_name() + "-" + t->name();
+        std::replace(nom.begin(), nom.end(), '/', '_');
+        d_ = std::filesystem::temp_directory_path() / nom;
+        std::filesystem::remove_all(d_);
+        std::filesystem::create_directories(d_ / "pcx");
+        std::filesystem::create_directories(d_ / "snd");
+        pc::set_data_dir(d_.string());
+    }
+    ~Donnees() { std::filesystem::remove_all(d_); }
+    Donnees(const Donnees&) = delete;
+    Donnees& operator=(const Donnees&) = delete;
+    std::filesystem::path pcx() const { return d_ / "pcx"; }
 
-// A fresh data folder, pcx/ and snd/, for this test.
-inline std::filesystem::path dossier_donnees() {
-    const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto d = std::filesystem::temp_directory_path() /
-             ("brumelt-game-" + std::to_string(getpid()) + "-" + t->test_suite_name() + "-" + t->name());
-    std::string nom = d.filename();
-    std::replace(nom.begin(), nom.end(), '/', '_');
-    d = d.parent_path() / nom;
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d / "pcx");
-    std::filesystem::create_directories(d / "snd");
-    return d;
-}
+private:
+    std::filesystem::path d_;
+};
 
 class Jeu : public ::testing::Test {
 protected:

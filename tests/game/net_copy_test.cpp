@@ -9,9 +9,8 @@ namespace {
 
 TEST(NetCopy, LoadsTheMatchAndTheLettersFromTheWorkingDirectory) {
     pc::reset();
-    const auto d = dossier_donnees();
-    ecrit_feuilles(d / "pcx");
-    pc::set_data_dir(d.string());
+    const Donnees d;
+    ecrit_feuilles(d.pcx());
     pc::set_cwd("C:\\PCX");
     spritetyp monstre[4]{}, decor[6]{}, cache{}, alpha[nb_glyphes]{};
     loadmon(monstre, decor, nullptr, &cache, nullptr, 99);
