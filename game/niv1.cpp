@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/bonus.h"
 #include "game/hud.h"
+#include "game/leveldata.h"
 #include "game/marmotte.h"
 #include "game/niveau.h"
 #include "game/son.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr int nbmar = 9;
+constexpr const leveldata::niveau& table = *leveldata::trouve_niveau(1);
+constexpr int nbmar = int(table.marmots.size());
 constexpr int nbdecor = 8;
 constexpr int nbbonus = 3;
 constexpr int nbchiffre = 15;
@@ -55,7 +57,7 @@ void tir(niveau1& n) {
 void image(niveau1& n, const options& o, long start, long end) {
     copyscreen(page[3], vpage);
     putspriteclp(vpage, n.soleil.px, n.soleil.py, n.soleil);
-    for (marmotte& m : n.mar) movemarmotte(&m, n.monstre, 16, 32, 48);
+    for (marmotte& m : n.mar) movemarmotte(&m, n.monstre, table.mvt.d1, table.mvt.d2, table.mvt.d3);
     for (const spritetyp& d : n.decor) putsprite(vpage, d.px, d.py, d);
     movebonus(n.chiffre, n.bonus, 1, nullptr);
     moveflocons(999);
