@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <vector>
-
 #include <filesystem>
+#include <vector>
 
 #include "lib/pcxfile.h"
 #include "modexlib/modexlib.h"
@@ -15,18 +14,26 @@
 
 namespace {
 
-// Best average of a few batches: the reference the ratios divide by.
+void copy64000(byte* dst, const byte* src) {
+    benchmark::DoNotOptimize(src);
+    std::memcpy(dst, src, 64000);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+}
+
+// The memcpy benchmark's own figure when it ran first, as it is registered.
+double memcpy_reference = 0;
+
+// Otherwise the best average of a few batches.
 double memcpy_seconds() {
+    if (memcpy_reference > 0) return memcpy_reference;
     static const double seconds = [] {
         static byte src[64000], dst[64000];
         std::memset(src, 7, sizeof src);
         double best = 1e9;
-        for (int batch = 0; batch < 20; ++batch) {
+        for (int batch = 0; batch < 50; ++batch) {
             const auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 200; ++i) {
-                std::memcpy(dst, src, sizeof dst);
-                benchmark::ClobberMemory();
-            }
+            for (int i = 0; i < 200; ++i) copy64000(dst, src);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
             best = std::min(best, took.count() / 200);
         }
@@ -35,9 +42,15 @@ double memcpy_seconds() {
     return seconds;
 }
 
-void report_ratio(benchmark::State& state) {
-    state.counters["x_memcpy"] = benchmark::Counter(memcpy_seconds(), benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+// Runs the timed loop and adds its time per iteration over the memcpy's.
+template <class F>
+double measure(benchmark::State& state, F body) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) body();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    const double seconds = took.count() / double(state.iterations());
+    state.counters["x_memcpy"] = seconds / memcpy_seconds();
+    return seconds;
 }
 
 void picture() {
@@ -87,39 +100,27 @@ const char* bench_pcx() {
 
 void BM_memcpy64000(benchmark::State& state) {
     static byte src[64000], dst[64000];
-    for (auto _ : state) {
-        std::memcpy(dst, src, sizeof dst);
-        benchmark::ClobberMemory();
-    }
-    report_ratio(state);
+    memcpy_reference = 0;
+    memcpy_reference = measure(state, [&] { copy64000(dst, src); });
 }
 BENCHMARK(BM_memcpy64000);
 
 void BM_copyscreen(benchmark::State& state) {
     screen();
-    for (auto _ : state) {
-        copyscreen(page[3], page[0]);
-    }
-    report_ratio(state);
+    measure(state, [&] { copyscreen(page[3], page[0]); });
 }
 BENCHMARK(BM_copyscreen);
 
 void BM_p13_2_modex(benchmark::State& state) {
     screen();
-    for (auto _ : state) {
-        p13_2_modex(page[3], 16000);
-    }
-    report_ratio(state);
+    measure(state, [&] { p13_2_modex(page[3], 16000); });
 }
 BENCHMARK(BM_p13_2_modex);
 
 void BM_putspriteclp_64x64(benchmark::State& state) {
     screen();
     spritetyp s = sheet_sprite(64, 64);
-    for (auto _ : state) {
-        putspriteclp(page[0], 101, 57, s);
-    }
-    report_ratio(state);
+    measure(state, [&] { putspriteclp(page[0], 101, 57, s); });
     freesprite(&s);
 }
 BENCHMARK(BM_putspriteclp_64x64);
@@ -127,20 +128,14 @@ BENCHMARK(BM_putspriteclp_64x64);
 void BM_moveflocons_999(benchmark::State& state) {
     screen();
     init_flocons();
-    for (auto _ : state) {
-        moveflocons(999);
-    }
-    report_ratio(state);
+    measure(state, [&] { moveflocons(999); });
 }
 BENCHMARK(BM_moveflocons_999);
 
 void BM_loadpcx_320x200(benchmark::State& state) {
     pc::reset();
     const char* name = bench_pcx();
-    for (auto _ : state) {
-        loadpcx(name);
-    }
-    report_ratio(state);
+    measure(state, [&] { loadpcx(name); });
 }
 BENCHMARK(BM_loadpcx_320x200);
 
@@ -160,7 +155,7 @@ void BM_level_frame(benchmark::State& state) {
     std::vector<std::uint32_t> rgb;
     int w, h;
     int frame = 0;
-    for (auto _ : state) {
+    measure(state, [&] {
         copyscreen(page[3], vpage);
         for (int i = 0; i < 30; ++i) {
             const spritetyp& s = sprites[i];
@@ -179,8 +174,7 @@ void BM_level_frame(benchmark::State& state) {
         pc::to_rgb32(shown, rgb);
         benchmark::DoNotOptimize(rgb.data());
         ++frame;
-    }
-    report_ratio(state);
+    });
     for (spritetyp& s : sprites) freesprite(&s);
     freesprite(&cursor);
 }

@@ -71,18 +71,14 @@ std::int16_t vp() { return std::int16_t(vpage); }
 void p13_2_modex(word start, word pic_size) {
     // More than a page per plane would read past vscreen.
     const word count = std::min(pic_size, PAGE_SIZE);
-    static byte plane[4][PAGE_SIZE];
-    for (word i = 0; i < count; ++i) {
-        const byte* quad = vscreen + 4 * i;
-        plane[0][i] = quad[0];
-        plane[1][i] = quad[1];
-        plane[2][i] = quad[2];
-        plane[3][i] = quad[3];
-    }
+    static byte plane[PAGE_SIZE];
     graphics_mode(WRITE_MODE_0);
     for (int p = 0; p < 4; ++p) {
+        for (int i = 0; i < count; ++i) {
+            plane[i] = vscreen[4 * i + p];
+        }
         map_mask(byte(1 << p));
-        vmem_store(start, plane[p], count);
+        vmem_store(start, plane, count);
     }
 }
 
@@ -110,11 +106,8 @@ void putpixel(word pg_ofs, word x, word y, word col) {
 }
 
 void putpixelOR(word x, word y, word col) {
-    const word addr = word(vpage + ROW * y + x / 4);
-    map_mask(byte(1 << (x & 3)));
     data_rotate(ROTATE_OR);
-    vmem_read(addr);
-    vmem_write(addr, byte(col));
+    or_pixel(x, y, byte(col));
     data_rotate(ROTATE_REPLACE);
 }
 

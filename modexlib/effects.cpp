@@ -39,12 +39,16 @@ void init_flocons() {
 void moveflocons(std::int16_t n) {
     // The remainder, not a clamp: 1000 moves no flake and 1001 only the first.
     const int count = n % FLAKES;
+    if (count <= 0) return;
+    // putpixelOR for each flake, with the OR function set once for them all.
+    data_rotate(ROTATE_OR);
     for (int i = 0; i < count; ++i) {
         point& f = flocon[i];
         f.y = std::int16_t(f.y + f.p);
         if (f.y > BOTTOM) respawn(f);
-        putpixelOR(word(f.x), word(f.y), SNOW);
+        or_pixel(word(f.x), word(f.y), SNOW);
     }
+    data_rotate(ROTATE_REPLACE);
 }
 
 void sinus_gen(std::int16_t* sinus, std::int16_t periode, std::int16_t amplitude, std::int16_t offset) {

@@ -1,7 +1,9 @@
 // The VGA registers the library programs, and the index/data access to them.
 #pragma once
+#include "modexlib/modexlib.h"
 #include "pc/ports.h"
 #include "pc/types.h"
+#include "pc/vmem.h"
 
 namespace vga {
 
@@ -34,9 +36,7 @@ constexpr byte ROTATE_OR = 0x10;
 constexpr byte STATUS_DISPLAY_OFF = 0x01;  // horizontal or vertical blanking
 constexpr byte STATUS_VRETRACE = 0x08;
 
-inline void set_reg(word index_port, byte index, byte value) {
-    outpw(index_port, word(value << 8 | index));
-}
+inline void set_reg(word index_port, byte index, byte value) { outpw(index_port, word(value << 8 | index)); }
 
 inline byte get_reg(word index_port, byte index) {
     outp(index_port, index);
@@ -50,5 +50,14 @@ inline void modify_reg(word index_port, byte index, byte clear, byte set) {
 inline void map_mask(byte planes) { set_reg(SC_INDEX, SC_MAP_MASK, planes); }
 inline void graphics_mode(byte mode) { set_reg(GC_INDEX, GC_MODE, mode); }
 inline void data_rotate(byte function) { set_reg(GC_INDEX, GC_DATA_ROTATE, function); }
+
+// Pixel (x, y) of vpage becomes its old value OR col; Data Rotate must
+// already hold ROTATE_OR.
+inline void or_pixel(word x, word y, byte col) {
+    const word addr = word(vpage + 80 * y + x / 4);
+    map_mask(byte(1 << (x & 3)));
+    vmem_read(addr);
+    vmem_write(addr, col);
+}
 
 }  // namespace vga

@@ -48,11 +48,9 @@ TEST_F(Modex, SwitchpShowsVpageAndFlipsBySignedComparison) {
         word before, shown, after;
     };
     const Case cases[] = {
-        {0, 0, 16000},
-        {16000, 16000, 0},
-        {16080, 16080, 0},  // page 1 shaken by a row
-        {160, 160, 16000},  // page 0 shaken by two rows
-        {48000, 48000, 16000},  // negative as a signed word
+        {0, 0, 16000},         {16000, 16000, 0}, {16080, 16080, 0},  // page 1 shaken by a row
+        {160, 160, 16000},                                            // page 0 shaken by two rows
+        {48000, 48000, 16000},                                        // negative as a signed word
     };
     for (const Case& c : cases) {
         vpage = c.before;

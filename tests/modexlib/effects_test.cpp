@@ -78,7 +78,8 @@ TEST(Sinus, OnePeriodTruncatedTowardZero) {
     struct Case {
         int i, value;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 19}, Case{4, 70}, Case{8, 100}, Case{16, 0}, Case{17, -19}, Case{24, -100}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 19}, Case{4, 70}, Case{8, 100}, Case{16, 0}, Case{17, -19}, Case{24, -100}}) {
         EXPECT_EQ(table[c.i], c.value) << c.i;
     }
     std::int16_t shifted[128];
@@ -120,8 +121,8 @@ TEST_F(Modex, WobbleShiftsTheBandOfScanLinesByItsTable) {
     struct Case {
         int row, entry_value;
     };
-    for (const Case& c : {Case{5, 84}, Case{9, 84}, Case{10, 84}, Case{11, 85}, Case{18, 88}, Case{34, 80},
-                          Case{100, 85}}) {
+    for (const Case& c : {Case{5, 84}, Case{9, 84}, Case{10, 84}, Case{11, 85}, Case{13, 86}, Case{15, 87},
+                          Case{18, 88}, Case{34, 80}, Case{100, 85}}) {
         EXPECT_EQ(shift[c.row], 4 * (c.entry_value - 84)) << "row " << c.row;
     }
 }

@@ -98,12 +98,12 @@ TEST_F(Palette, Pal128DoublesTheLowerHalfIntoTheUpperWithSaturation) {
 
 TEST_F(Palette, JourBrightensEntries32To51AndTakesBlueOutOf93) {
     pal p{};
-    p[96] = 59, p[97] = 60, p[98] = 0;   // entry 32
-    p[155] = 10;                         // entry 51, blue
-    p[156] = 10;                         // entry 52 stays
-    p[93] = 10;                          // entry 31, blue stays
-    p[281] = 1;                          // entry 93, blue
-    p[279] = 7;                          // entry 93, red stays
+    p[96] = 59, p[97] = 60, p[98] = 0;  // entry 32
+    p[155] = 10;                        // entry 51, blue
+    p[156] = 10;                        // entry 52 stays
+    p[93] = 10;                         // entry 31, blue stays
+    p[281] = 1;                         // entry 93, blue
+    p[279] = 7;                         // entry 93, red stays
     setpal(p.data());
     jour();
     pal after = card();

@@ -1,9 +1,9 @@
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "modex_test.h"
 #include "pc/ports.h"
@@ -132,8 +132,8 @@ TEST_F(Pcx, OnlyTheEdgesAndTheSignatureAreChecked) {
         bool accepted;
     };
     const Case cases[] = {
-        {319, 199, 0x0A, 8, 1, true},  {319, 199, 0x0A, 1, 3, true},   {639, 479, 0x0A, 8, 1, false},
-        {639, 199, 0x0A, 8, 1, false}, {319, 479, 0x0A, 8, 1, false},  {319, 199, 0x0B, 8, 1, false},
+        {319, 199, 0x0A, 8, 1, true},  {319, 199, 0x0A, 1, 3, true},  {639, 479, 0x0A, 8, 1, false},
+        {639, 199, 0x0A, 8, 1, false}, {319, 479, 0x0A, 8, 1, false}, {319, 199, 0x0B, 8, 1, false},
     };
     for (const Case& c : cases) {
         pcx_file f;
@@ -160,7 +160,8 @@ TEST_F(Pcx, DataBlockOf65520BytesIsTheLargestAccepted) {
 
     f.data.push_back(0x21);
     put("pcx/big.pcx", f.contents());
-    EXPECT_EQ(failed_load("..\\pcx\\big.pcx"), std::make_pair(1, std::string("Fichier ..\\pcx\\big.pcx trop grand !!")));
+    EXPECT_EQ(failed_load("..\\pcx\\big.pcx"),
+              std::make_pair(1, std::string("Fichier ..\\pcx\\big.pcx trop grand !!")));
 }
 
 TEST_F(Pcx, NamesWithoutADotGetTheExtension) {
@@ -196,7 +197,7 @@ TEST_F(Pcx, ShortStreamsLeaveTheRestBlackAndLongRunsAreCut) {
     bytes long_run;
     append_runs(long_run, 63990, 9);
     long_run.insert(long_run.end(), {0xFF, 0x09, 0xFF, 0x44});  // 63 more would pass the end
-    bytes dangling = {0x09, 0x09, 0xC5};                         // a run code without its value
+    bytes dangling = {0x09, 0x09, 0xC5};                        // a run code without its value
     const Case cases[] = {
         {"empty", {}, 0},
         {"three pixels", {0x09, 0x09, 0x09}, 3},
@@ -230,7 +231,7 @@ TEST_F(Pcx, FilesTooShortForHeaderAndPaletteEndTheProgram) {
 TEST_F(Pcx, FadeInShowsThePictureAndRaisesItsPaletteStepByStep) {
     pcx_file f;
     f.data = picture_data({0x03}, 1);
-    f.pal[9] = 160;  // entry 3 red: 40 on the card
+    f.pal[9] = 160;   // entry 3 red: 40 on the card
     f.pal[10] = 252;  // entry 3 green: 63
     put("pcx/fade.pcx", f.contents());
     DacAtRetrace dac;

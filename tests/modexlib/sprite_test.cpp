@@ -77,8 +77,8 @@ TEST_F(Sprites, GetspriteCutsFromItsOffset) {
     vscreen[320 * 11 + 103] = 78;
     spritetyp s;
     getsprite(320 * 10 + 100, 4, 2, &s);
-    EXPECT_EQ(s.adr[0], 77);                // block 0, row 0
-    EXPECT_EQ(s.adr[3 * 2 + 1], 78);        // block 3, row 1
+    EXPECT_EQ(s.adr[0], 77);          // block 0, row 0
+    EXPECT_EQ(s.adr[3 * 2 + 1], 78);  // block 3, row 1
     freesprite(&s);
 }
 
@@ -95,8 +95,8 @@ TEST_F(Sprites, PutspriteRotatesBlocksIntoPlanesByTheStartColumn) {
         init_modex();
         const memory before = video_memory();
         putsprite(page[1], std::int16_t(x), 7, s);
-        const memory expected = expected_draw(before, page[1], x, s, [](int r) { return 7 + r; },
-                                              [](int, int) { return true; });
+        const memory expected = expected_draw(
+            before, page[1], x, s, [](int r) { return 7 + r; }, [](int, int) { return true; });
         EXPECT_TRUE(same_memory(video_memory(), expected)) << "x = " << x;
     }
     // At x = 2 block 0 goes to plane 2 and block 2 to plane 0 one byte right.
@@ -110,8 +110,9 @@ TEST_F(Sprites, PutspriteKeepsTheBackgroundUnderTransparentPixels) {
     const spritetyp s = cut(20, 12);
     const memory before = video_memory();
     putsprite(page[0], 50, 60, s);
-    EXPECT_TRUE(same_memory(video_memory(), expected_draw(before, page[0], 50, s, [](int r) { return 60 + r; },
-                                                          [](int, int) { return true; })));
+    EXPECT_TRUE(same_memory(video_memory(),
+                            expected_draw(
+                                before, page[0], 50, s, [](int r) { return 60 + r; }, [](int, int) { return true; })));
     std::memset(s.adr, 0, 240);
     const memory drawn = video_memory();
     putsprite(page[0], 51, 61, s);
@@ -123,8 +124,10 @@ TEST_F(Sprites, PutspriteOffTheScreenWrapsInsideVideoMemory) {
     const auto always = [](int, int) { return true; };
     // Above page 0 the rows wrap to the top of the 64 KB; below page 3 they
     // run into the addresses past it.
-    memory expected = expected_draw(video_memory(), page[0], -8, s, [](int r) { return -3 + r; }, always);
-    expected = expected_draw(expected, page[3], 310, s, [](int r) { return 198 + r; }, always);
+    memory expected = expected_draw(
+        video_memory(), page[0], -8, s, [](int r) { return -3 + r; }, always);
+    expected = expected_draw(
+        expected, page[3], 310, s, [](int r) { return 198 + r; }, always);
     putsprite(page[0], -8, -3, s);
     putsprite(page[3], 310, 198, s);
     EXPECT_TRUE(same_memory(video_memory(), expected));
@@ -136,9 +139,9 @@ TEST_F(Sprites, PutspriteclpDrawsExactlyTheVisiblePart) {
         int x, y, dtx, dty;
     };
     const Case cases[] = {
-        {-3, 50, 20, 12},   {-18, 50, 20, 12}, {318, 50, 20, 12}, {50, 199, 20, 12}, {50, -11, 20, 12},
-        {-1, -1, 21, 13},   {305, 190, 17, 15}, {-19, 100, 23, 5}, {0, 0, 320, 200}, {-5, -7, 320, 200},
-        {100, 100, 7, 3},   {317, 20, 5, 5},    {-4, 20, 5, 5},    {-2, 3, 6, 2},
+        {-3, 50, 20, 12}, {-18, 50, 20, 12},  {318, 50, 20, 12}, {50, 199, 20, 12}, {50, -11, 20, 12},
+        {-1, -1, 21, 13}, {305, 190, 17, 15}, {-19, 100, 23, 5}, {0, 0, 320, 200},  {-5, -7, 320, 200},
+        {100, 100, 7, 3}, {317, 20, 5, 5},    {-4, 20, 5, 5},    {-2, 3, 6, 2},
     };
     for (const Case& c : cases) {
         pc::reset();
@@ -147,9 +150,10 @@ TEST_F(Sprites, PutspriteclpDrawsExactlyTheVisiblePart) {
         const spritetyp s = cut(c.dtx, c.dty);
         const memory before = video_memory();
         putspriteclp(page[2], std::int16_t(c.x), std::int16_t(c.y), s);
-        const memory expected = expected_draw(before, page[2], c.x, s, [&](int r) { return c.y + r; }, on_screen);
-        EXPECT_TRUE(same_memory(video_memory(), expected)) << "at " << c.x << "," << c.y << " size " << c.dtx << "x"
-                                                           << c.dty;
+        const memory expected = expected_draw(
+            before, page[2], c.x, s, [&](int r) { return c.y + r; }, on_screen);
+        EXPECT_TRUE(same_memory(video_memory(), expected))
+            << "at " << c.x << "," << c.y << " size " << c.dtx << "x" << c.dty;
     }
 }
 
