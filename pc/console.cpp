@@ -8,6 +8,7 @@
 
 #include "conventional.h"
 #include "regs.h"
+#include "vga.h"
 #include "devices.h"
 #include "dos.h"
 #include "host.h"
@@ -21,6 +22,13 @@ constexpr byte attribute = 0x07;
 std::string log;
 
 byte* cursor() { return MK_FP(bda_seg, bda_cursor); }  // column, row
+
+// The BIOS moves the card's cursor (CRTC 0Eh/0Fh) with its own.
+void move_hardware_cursor() {
+    word at = word(cursor()[1] * columns + cursor()[0]);
+    vga.crtc[crtc_cursor_high] = byte(at >> 8);
+    vga.crtc[crtc_cursor_low] = byte(at);
+}
 
 void scroll_up() {
     byte* screen = MK_FP(text_seg, 0);
@@ -61,6 +69,7 @@ void put(byte c) {
 void console_home() {
     cursor()[0] = 0;
     cursor()[1] = 0;
+    move_hardware_cursor();
 }
 
 void console_reset() { log.clear(); }
@@ -82,6 +91,7 @@ int dos::printf(const char* fmt, ...) {
     if (n > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, again);
     va_end(again);
     for (char c : text) put(byte(c));
+    move_hardware_cursor();
     log += text;
     host().console_out(text);
     return n;

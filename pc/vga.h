@@ -61,8 +61,12 @@ enum : byte {
 // CRTC registers.
 enum : byte {
     crtc_retrace_start = 0x04,
+    crtc_cursor_start = 0x0A,
+    crtc_cursor_end = 0x0B,
     crtc_start_high = 0x0C,
     crtc_start_low = 0x0D,
+    crtc_cursor_high = 0x0E,
+    crtc_cursor_low = 0x0F,
     crtc_vretrace_end = 0x11,
     crtc_offset = 0x13,
     crtc_underline = 0x14,

@@ -46,6 +46,19 @@ void draw_graphics(std::vector<byte>& out, int w, int h) {
     }
 }
 
+// The cursor: scan lines 0Ah to 0Bh of its cell in the cell's colour,
+// blinking every 8 frames; 0Ah bit 5 turns it off.
+void draw_cursor(std::vector<byte>& out, int w) {
+    if ((vga.crtc[crtc_cursor_start] & 0x20) || frame_count() / 8 % 2) return;
+    int at = (vga.crtc[crtc_cursor_high] << 8 | vga.crtc[crtc_cursor_low]) - vga.start_latched;
+    if (at < 0 || at >= 80 * 25) return;
+    byte attribute = MK_FP(text_seg, word(vga.start_latched * 2))[2 * at + 1];
+    int first = vga.crtc[crtc_cursor_start] & 0x1F, last = vga.crtc[crtc_cursor_end] & 0x1F;
+    for (int gy = first; gy <= last && gy < glyph_height; ++gy)
+        for (int gx = 0; gx < 8; ++gx)
+            out[(at / 80 * glyph_height + gy) * w + at % 80 * 8 + gx] = text_colours[attribute & 0x0F];
+}
+
 void draw_text(std::vector<byte>& out, int w) {
     const byte* cells = MK_FP(text_seg, word(vga.start_latched * 2));
     for (int row = 0; row < 25; ++row) {
@@ -69,6 +82,7 @@ void displayed(std::vector<byte>& indices, int& w, int& h) {
     indices.assign(std::size_t(w) * h, 0);
     if (vga.shape.mode == VideoMode::text80x25) {
         draw_text(indices, w);
+        draw_cursor(indices, w);
     } else {
         draw_graphics(indices, w, h);
     }

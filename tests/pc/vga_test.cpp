@@ -2,6 +2,7 @@
 #include <random>
 
 #include "machine_fixture.h"
+#include "pc/dos.h"
 #include "pc/text_font.h"
 
 namespace {
@@ -273,6 +274,19 @@ TEST_F(Vga, TextScreenShowsTheFontInAttributeColours) {
     EXPECT_EQ(px[0], 62);            // yellow, through the attribute palette
     EXPECT_EQ(px[8 * 1], 0);         // next cell: black space
     EXPECT_EQ(px[15 * w + 7], 62);
+}
+
+TEST_F(Vga, TheTextCursorFollowsThePrintedTextAndBlinks) {
+    dos::printf("ab");
+    std::vector<byte> px;
+    int w, h;
+    pc::displayed(px, w, h);
+    EXPECT_EQ(px[13 * w + 2 * 8], 7) << "an underline in cell 2, scan lines 13 and 14";
+    EXPECT_EQ(px[14 * w + 2 * 8 + 7], 7);
+    EXPECT_EQ(px[12 * w + 2 * 8], 0);
+    for (int i = 0; i < 8; ++i) wait_retrace();
+    pc::displayed(px, w, h);
+    EXPECT_EQ(px[13 * w + 2 * 8], 0) << "off for the next 8 frames";
 }
 
 }  // namespace
