@@ -31,6 +31,7 @@ void big_text(Image& img, int cx, int cut_y, const std::string& text, uint8_t to
     st.bottom = bottom;
     st.outline = INK;
     st.thickness = 2;
+    st.smooth = true;
     content::draw_lettering(img, font(), cx, cut_y - 2, text, st);
 }
 

@@ -223,10 +223,38 @@ void pine(Image& img, int cx, int base, int h) {
 
 void pines(Image& img) {
     struct Tree { int x, base, h; };
-    static constexpr Tree trees[] = {{12, 112, 22}, {22, 118, 16}, {100, 104, 14}, {110, 110, 18},
-                                     {196, 102, 12}, {206, 98, 16}, {250, 112, 14}, {300, 104, 24},
-                                     {312, 110, 16}, {6, 150, 26}, {290, 170, 28}, {304, 182, 20}};
+    static constexpr Tree trees[] = {{52, 116, 18}, {100, 104, 14}, {110, 110, 18}, {196, 102, 12},
+                                     {206, 98, 16},  {250, 112, 14}, {300, 104, 24}, {312, 110, 16},
+                                     {62, 156, 22},  {290, 170, 28}, {304, 182, 20}};
     for (const Tree& t : trees) pine(img, t.x, t.base, t.h);
+}
+
+// A chalet with its lights still on and smoke from the chimney.
+void chalet(Image& img, int x, int base) {
+    constexpr int w = 36, wall = 14, roof = 12;
+    const int eaves = base - wall;
+    Image layer;
+    layer.fill_rect(x + 3, eaves, w - 6, wall, WOOD + 1);
+    for (int y = eaves + 2; y < base; y += 3) layer.line(x + 3, y, x + w - 4, y, WOOD);
+    for (int wx : {x + 6, x + w - 13}) {
+        layer.fill_rect(wx, eaves + 3, 7, 6, YELLOW);
+        layer.fill_rect(wx + 1, eaves + 7, 5, 1, ORANGE);
+        layer.line(wx + 3, eaves + 3, wx + 3, eaves + 8, WOOD);
+        layer.line(wx, eaves + 5, wx + 6, eaves + 5, WOOD);
+    }
+    layer.fill_rect(x + w / 2 - 3, base - 9, 6, 9, WOOD);
+    // A roof under a thick layer of snow, its wooden edge showing.
+    for (int j = 0; j < roof; ++j) {
+        int half = (w / 2) * (j + 1) / roof + 1;
+        for (int i = -half; i <= half; ++i) layer.set(x + w / 2 + i, eaves - roof + j, SNOW + 11 - (i > 0 ? 2 : 0));
+    }
+    layer.line(x, eaves, x + w - 1, eaves, WOOD + 2);
+    layer.fill_rect(x + w - 11, eaves - roof + 1, 4, 6, ROCK + 3);
+    layer.fill_rect(x + w - 12, eaves - roof, 6, 2, SNOW + 11);
+    for (int i = 0; i < w; i += 5) layer.set(x + i + 2, eaves + 1, SNOW + 9);  // icicles
+    content::outline(layer, INK);
+    content::overlay(img, layer);
+    for (int k = 0; k < 4; ++k) img.disc(x + w - 10 - 2 * k, eaves - roof - 3 - 5 * k, 2 + k / 2, GREY + 4 + k);
 }
 
 // The dark mouth of every hole, half hidden by its bank.
@@ -266,6 +294,7 @@ CONTENT_MAKER(ecran01) {
     range(img, {{0, 72}, {54, 60}, {118, 78}, {176, 70}, {244, 66}, {318, 58}}, 0.55, 118, NEAR, 10, 5);
     snowfield(img);
     pines(img);
+    chalet(img, 4, 134);
     holes(img);
     content::overlay(img, front_layer());
     out.picture("ecran01", img);
