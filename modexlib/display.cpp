@@ -74,8 +74,9 @@ void p13_2_modex(word start, word pic_size) {
     static byte plane[PAGE_SIZE];
     graphics_mode(WRITE_MODE_0);
     for (int p = 0; p < 4; ++p) {
+        const byte* column = vscreen + p;  // every fourth pixel from p
         for (int i = 0; i < count; ++i) {
-            plane[i] = vscreen[4 * i + p];
+            plane[i] = column[4 * i];
         }
         map_mask(byte(1 << p));
         vmem_store(start, plane, count);

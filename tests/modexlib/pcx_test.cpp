@@ -69,12 +69,18 @@ protected:
         f.write(reinterpret_cast<const char*>(contents.data()), std::streamsize(contents.size()));
     }
 
-    // The exit code and the console text of a load that must fail.
+    // The exit code and the console text of a load that must fail, which
+    // must have given the text screen back first.
     std::pair<int, std::string> failed_load(const char* name) {
+        init_modex();
         const std::size_t before = pc::console_log().size();
         try {
             loadpcx(name);
         } catch (const pc::ProgramExit& e) {
+            std::vector<byte> shown;
+            int w, h;
+            pc::displayed(shown, w, h);
+            EXPECT_EQ(w, 640) << "still in the 320 by 200 mode";
             return {e.code, pc::console_log().substr(before)};
         }
         return {-1, "returned"};
@@ -250,4 +256,30 @@ TEST_F(Pcx, FadeInShowsThePictureAndRaisesItsPaletteStepByStep) {
     EXPECT_EQ(pixel(16000, 1, 0), 9);
     outp(0x3D4, 0x0C);
     EXPECT_EQ(inp(0x3D5), 16000 >> 8);
+}
+
+TEST_F(Pcx, LoadcurCutsCursorsAlongTheTopEdgeAndKeepsTheOthers) {
+    pcx_file f;
+    f.data = picture_data({0xC1, 0x11, 0xDF, 0x00, 0xC1, 0x22}, 33);  // pixels 0 and 32, then 9s
+    put("pcx/mouse01.pcx", f.contents());
+    changecur(1, -17, -11);
+    loadcur("..\\pcx\\mouse01.pcx", 2);
+    EXPECT_EQ(mscur.typcur, 0);
+    EXPECT_EQ(mscur.decx, 0);
+    EXPECT_EQ(mscur.decy, 0);
+    EXPECT_EQ(mouscur[0].dtx, 32);
+    EXPECT_EQ(mouscur[0].dty, 32);
+    EXPECT_EQ(mouscur[0].adr[0], 0x11);
+    EXPECT_EQ(mouscur[0].adr[1], 0x00);  // column 4
+    EXPECT_EQ(mouscur[1].adr[0], 0x22);
+    EXPECT_EQ(mouscur[1].adr[1], 0x09);  // column 4 of cursor 1 is pixel 36
+
+    // A one-cursor set replaces cursor 0 only.
+    f.data = picture_data({0x33}, 1);
+    put("pcx/mouse02.pcx", f.contents());
+    const byte* second = mouscur[1].adr;
+    loadcur("..\\pcx\\mouse02.pcx", 1);
+    EXPECT_EQ(mouscur[0].adr[0], 0x33);
+    EXPECT_EQ(mouscur[1].adr, second);
+    EXPECT_EQ(mouscur[1].adr[0], 0x22);
 }
