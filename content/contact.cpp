@@ -29,13 +29,16 @@ struct Rgba {
 
 uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r); }
 
-Rgba enlarge(const content::Image& img) {
+// On a sheet that is cut, value 0 is transparent: it shows as a dim checker.
+Rgba enlarge(const content::Image& img, bool cut) {
     Rgba out{content::Image::W * kScale, content::Image::H * kScale, {}};
     out.px.resize(size_t(out.w) * out.h);
     for (int y = 0; y < out.h; ++y)
         for (int x = 0; x < out.w; ++x) {
-            const content::Rgb& c = img.pal[img.at(x / kScale, y / kScale)];
-            out.px[size_t(y) * out.w + x] = rgb(c.r, c.g, c.b);
+            uint8_t v = img.at(x / kScale, y / kScale);
+            const content::Rgb& c = img.pal[v];
+            uint32_t checker = ((x / 6 + y / 6) & 1) ? rgb(40, 40, 48) : rgb(24, 24, 30);
+            out.px[size_t(y) * out.w + x] = cut && v == 0 ? checker : rgb(c.r, c.g, c.b);
         }
     return out;
 }
@@ -126,8 +129,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        Rgba o = enlarge(img);
         auto it = cuts.find(p.stem().string());
+        Rgba o = enlarge(img, it != cuts.end());
         if (it != cuts.end()) draw_cuts(o, it->second, font);
         std::string png = out_dir + "/" + p.stem().string() + ".png";
         if (!write_png(png, o)) {
