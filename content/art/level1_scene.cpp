@@ -92,11 +92,10 @@ void boulder(Image& layer, const piece& d) {
             } else if (buried) {
                 put_snow(snow_layer, x, y, field_shade16(x, y));
             } else {
-                // Lit from the upper left in three broad tones.
+                // Lit from the upper left: three tones, dithered only where they meet.
                 double u = (x - cx) / rx, v = (y - cy) / ry;
-                double light = -0.8 * u - 0.9 * v;
-                int s16 = int((2.9 + light * 1.3) * 16);
-                int s = std::clamp(s16 / 16 + ((s16 & 15) > bayer(x, y) ? 1 : 0), 2, 5);
+                double light = -0.8 * u - 0.9 * v + (bayer(x, y) - 7.5) / 40.0;
+                int s = light > 0.45 ? 4 : light > -0.25 ? 3 : 2;
                 rock_layer.set(x, y, uint8_t(ROCK + s));
             }
         }
