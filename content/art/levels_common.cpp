@@ -153,8 +153,13 @@ std::vector<Rect> rects_of(std::span<const leveldata::piece> cuts) {
 }
 
 void Scene::lay(const Image& layer, bool in_front) {
-    content::overlay(picture, layer);
-    if (in_front) content::overlay(front, layer);
+    for (size_t i = 0; i < layer.px.size(); ++i) {
+        uint8_t v = layer.px[i];
+        if (!v) continue;
+        picture.px[i] = v;
+        // Whatever is drawn over a front pixel shows in the piece there too.
+        if (in_front || front.px[i]) front.px[i] = v;
+    }
 }
 
 void Scene::cover(const Rect& r) {

@@ -102,7 +102,8 @@ std::vector<Rect> rects_of(std::span<const leveldata::piece> cuts);
 struct Scene {
     Image picture;
     Image front;  // the picture's value on front pixels, 0 elsewhere
-    // Lays a layer (0 = nothing) over the picture, as front or as back.
+    // Lays a layer (0 = nothing) over the picture, as front or as back;
+    // where it covers front pixels they keep being front with its colours.
     void lay(const Image& layer, bool in_front);
     // Makes the picture's pixels in r front, such as the ground before a hole.
     void cover(const Rect& r);
@@ -114,6 +115,9 @@ struct Scene {
 
 // Inks a layer, keeps what lies inside 'keep' and lays it as front or back.
 void lay_inked(Scene& s, Image layer, bool in_front, const Rect& keep = {0, 0, Image::W, Image::H});
+// Lays the whole of an inked layer behind and its part inside the piece's
+// rectangle in front, for objects that reach out of their piece.
+void lay_piece(Scene& s, const Image& layer, const Rect& piece);
 // Clears everything of the layer outside r.
 void keep_only(Image& layer, const Rect& r);
 // A marmot's hole: the dark opening above its rest line y, a lit lip on it,

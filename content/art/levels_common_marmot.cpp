@@ -19,7 +19,7 @@ struct Body {
 // Room the hat needs above the head, in rows.
 double hat_room(Hat hat, int visible) {
     switch (hat) {
-    case Hat::umbrella: return visible * 0.36;
+    case Hat::umbrella: return visible * 0.3;
     case Hat::sailor: return 2.8;
     case Hat::rainhat: return 2.5;
     case Hat::propeller: return 3.0;
@@ -33,7 +33,8 @@ Body lay_out(int w, const MarmotLook& look) {
     double usable = look.visible - room - 0.5;  // head from 'room' to the rim
     double hrx = std::min((w - 3) * 0.45, usable * 0.7);
     double hry = std::min(hrx * 0.86, usable * 0.5);
-    double cx = w / 2.0 - (look.hat == Hat::snorkel ? 1.5 : 0.0);
+    // The snorkel tube and the umbrella's shaft run on the right of the head.
+    double cx = w / 2.0 - (look.hat == Hat::snorkel ? 1.5 : look.hat == Hat::umbrella ? w * 0.12 : 0.0);
     return Body{cx, room + hry + 0.5, hrx, hry, double(look.visible)};
 }
 
@@ -200,20 +201,19 @@ void draw_propeller(Image& l, const Body& b) {
 }
 
 void draw_umbrella(Image& l, int w, const Body& b, bool hit) {
-    double cx = w / 2.0, ctop = 1.6, cbottom = b.hy - b.hry * 0.35;
+    double cx = w / 2.0, ctop = 1.6, cbottom = b.hy - b.hry * 0.62;
     double rx = w / 2.0 - 1.6;
-    // Handle first, held up by the right paw.
-    double hx = cx + 0.5;
-    thick_line(l, {hx, ctop + 1}, {hx, b.rim - 1.5}, 1.2, GREY(2));
-    l.set(int(hx) - 1, int(b.rim) - 1, GREY(2));
+    // The shaft, right of the head, held by the right paw on the rim.
+    double hx = b.cx + b.hrx + 1.8;
+    thick_line(l, {hx, ctop + 1}, {hx, b.rim - 1.0}, 1.3, GREY(2));
+    thick_line(l, {hx - 2.5, b.rim - 1.5}, {hx + 0.6, b.rim - 1.5}, 1.3, GREY(2));  // the crook
     if (hit) {
         // Blown inside out: the canopy opens upwards like a cup.
         fill_polygon(l, {{cx - rx, ctop}, {cx - rx * 0.55, ctop + 2}, {cx, ctop + 3.5}, {cx + rx * 0.55, ctop + 2},
-                         {cx + rx, ctop}, {cx + rx * 0.6, cbottom - 1}, {cx, cbottom}, {cx - rx * 0.6, cbottom - 1}},
+                         {cx + rx, ctop}, {cx + rx * 0.6, cbottom - 1}, {hx, cbottom}, {cx - rx * 0.6, cbottom - 1}},
                      RED(3));
         for (double t : {-0.6, -0.2, 0.2, 0.6})
-            thick_line(l, {cx + t * rx, ctop + 2.6 - std::abs(t) * 2}, {cx + t * 0.3 * rx, cbottom - 0.5}, 1.0,
-                       GREY(2));
+            thick_line(l, {cx + t * rx, ctop + 2.6 - std::abs(t) * 2}, {hx + t * 3, cbottom - 0.5}, 1.0, GREY(2));
         return;
     }
     Image canopy;

@@ -18,20 +18,27 @@ void lay_inked(Scene& s, Image layer, bool in_front, const Rect& keep) {
     s.lay(inked, in_front);
 }
 
+void lay_piece(Scene& s, const Image& layer, const Rect& piece) {
+    lay_inked(s, layer, false);
+    lay_inked(s, layer, true, piece);
+}
+
 void dig_hole(Scene& s, Ramp dark, Ramp lip, int x, int y, int w, int h) {
-    double cx = x + w / 2.0;
+    double cx = x + w / 2.0, ry = std::min(4.5, h * 0.3);
     Image l;
-    fill_ellipse(l, cx, y - 2.0, w / 2.0 + 2.0, std::min(4.5, h * 0.3), dark(1));
-    fill_ellipse(l, cx, y - 1.5, w / 2.0 + 0.5, std::min(3.5, h * 0.24), dark(0));
-    s.lay(l, false);
+    // Thrown-up earth around the opening, then the opening itself.
+    shade_ellipse(l, cx, y - 1.5, w / 2.0 + 4.0, ry + 2.5, lip, lip.n / 2.0, lip.n / 3.0);
+    fill_ellipse(l, cx, y - 2.0, w / 2.0 + 2.0, ry, dark(1));
+    fill_ellipse(l, cx, y - 1.5, w / 2.0 + 0.5, ry - 1.0, dark(0));
     // The near lip curves down a little at the ends.
     for (int i = x - 2; i < x + w + 2; ++i) {
         double t = std::abs(i + 0.5 - cx) / (w / 2.0 + 2);
         int top = y + int(t * t * 1.5);
-        for (int j = y - 1; j < top; ++j) s.picture.set(i, j, dark(0));
-        s.picture.set(i, top, lip(lip.n - 2));
-        s.picture.set(i, top + 1, lip(lip.n - 4));
+        for (int j = y - 1; j < top; ++j) l.set(i, j, dark(0));
+        l.set(i, top, lip(lip.n - 2));
+        l.set(i, top + 1, lip(lip.n - 4));
     }
+    s.lay(l, false);
     s.cover({x - 2, y, w + 4, h + 3});
 }
 

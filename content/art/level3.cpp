@@ -1,0 +1,345 @@
+// Level 3, the storm: a mountain meadow under a dark sky, bare trees bent
+// by the wind. Marmots hold umbrellas or wear rain hats; storm clouds drift
+// over, a bat crosses for a point a click, lost umbrellas tumble by and a
+// tiny star in the big tree gives the magic. The magic inverts colours 0 to
+// 254, so the lightning's white core is colour 255, which stays white, and
+// its rim a pale yellow that turns deep blue in the negative.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "levels_common.h"
+#include "lib/outline.h"
+#include "lib/registry.h"
+
+namespace {
+
+using namespace lv;
+using leveldata::bonus;
+using leveldata::monstre;
+
+constexpr uint8_t BOLT = 255;       // left alone by the magic
+constexpr uint8_t BOLT_RIM = GOLD.first + 7;
+
+struct Storm {
+    Ramp sky, cloud, mount, grass, rock, bark, earth, fir, hole, bat;
+};
+
+Storm storm_palette(Image& img) {
+    common_colours(img);
+    int n = 80;
+    Storm p;
+    p.sky = add_ramp(img, n, 12, {20, 16, 38}, {64, 60, 96}, {150, 148, 178});
+    p.cloud = add_ramp(img, n, 10, {34, 32, 48}, {92, 90, 114}, {204, 204, 224});
+    p.mount = add_ramp(img, n, 8, {26, 30, 52}, {56, 64, 92}, {112, 120, 150});
+    p.grass = add_ramp(img, n, 10, {16, 38, 22}, {48, 96, 46}, {144, 180, 98});
+    p.rock = add_ramp(img, n, 10, {34, 34, 42}, {92, 90, 98}, {186, 184, 182});
+    p.bark = add_ramp(img, n, 8, {28, 20, 16}, {78, 58, 40}, {150, 122, 92});
+    p.earth = add_ramp(img, n, 8, {40, 28, 18}, {98, 70, 44}, {170, 140, 100});
+    p.fir = add_ramp(img, n, 8, {8, 30, 24}, {26, 74, 52}, {92, 142, 104});
+    p.hole = add_ramp(img, n, 4, {10, 8, 10}, {24, 18, 20}, {44, 34, 32});
+    p.bat = add_ramp(img, n, 6, {26, 12, 38}, {84, 48, 114}, {176, 136, 214});
+    img.pal[BOLT] = {255, 255, 255};
+    return p;
+}
+
+// ---- Back: sky, mountains, meadow ----
+
+double ground_top(double x) {
+    return 103 + 5 * std::sin(x / 37.0 + 0.6) + 2.5 * std::sin(x / 13.0) - 8 * std::exp(-std::pow((x - 131) / 22, 2));
+}
+
+double ridge(double x) { return 74 + 10 * std::sin(x / 29.0) + 6 * std::sin(x / 11.0 + 2) + 4 * std::sin(x / 5.3); }
+
+void sky(Image& img, const Storm& p) {
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 1.0 + 8.5 * y / 110.0, x, y));
+    // A heavy cloud ceiling that the drifting clouds pass over.
+    Image l;
+    for (int k = 0; k < 11; ++k) puff_cloud(l, p.cloud, 8 + k * 31, 2 + (k % 3) * 4, 1.1 + 0.2 * (k % 2), true);
+    for (int y = 0; y < Image::H; ++y)
+        for (int x = 0; x < Image::W; ++x)
+            if (l.at(x, y)) img.set(x, y, uint8_t(std::max<int>(p.cloud(0), l.at(x, y) - 3)));
+    // Slanting rain.
+    Rng rng(0x7A1);
+    for (int k = 0; k < 160; ++k) {
+        int x = rng.below(Image::W + 40), y = 20 + rng.below(90);
+        for (int j = 0; j < 5; ++j) img.set(x - j / 2, y + j, p.sky(10));
+    }
+}
+
+void mountains(Image& img, const Storm& p) {
+    for (int x = 0; x < Image::W; ++x)
+        for (int y = int(ridge(x)); y < 125; ++y) {
+            double d = y - ridge(x);
+            img.set(x, y, dithered(p.mount, d < 2 ? 6.5 : 4.5 - d / 14.0 + 1.5 * value_noise(x / 6.0, y / 6.0, 9), x, y));
+        }
+}
+
+void meadow(Image& img, const Storm& p) {
+    for (int x = 0; x < Image::W; ++x)
+        for (int y = int(ground_top(x)); y < Image::H; ++y) {
+            double n = value_noise(x / 5.0, y / 3.0, 17), d = y - ground_top(x);
+            img.set(x, y, dithered(p.grass, (d < 2 ? 6.5 : 3.0 + 2.5 * y / 200.0) + (n - 0.5) * 2.4, x, y));
+        }
+    Rng rng(0x3EAD);
+    for (int k = 0; k < 380; ++k) {
+        int x = rng.below(Image::W), y = 106 + rng.below(94);
+        if (y < ground_top(x) + 3) continue;
+        int h = 2 + (y > 150) + k % 2;
+        for (int j = 0; j < h; ++j) img.set(x + j / 2, y - j, p.grass(j ? 7 : 2));  // blades bent by the wind
+    }
+}
+
+// ---- Trees and rocks ----
+
+// A bare tree: a trunk from (x, base) up to (tx, top) and forking
+// branches, swept by the wind to the right.
+void branch(Image& l, const Storm& p, Pt a, double angle, double len, double width, int depth, Rng& rng) {
+    Pt b{a.x + std::cos(angle) * len, a.y - std::sin(angle) * len};
+    thick_line(l, a, b, width, p.bark(2));
+    thick_line(l, {a.x - width * 0.2, a.y}, {b.x - width * 0.2, b.y}, std::max(1.0, width * 0.35), p.bark(4));
+    if (depth == 0 || len < 3) return;
+    for (int k = 0; k < 2; ++k) {
+        double turn = (k ? -1 : 1) * (0.35 + 0.3 * rng.unit()) - 0.12;
+        branch(l, p, b, angle + turn, len * (0.62 + 0.15 * rng.unit()), std::max(1.0, width * 0.62), depth - 1, rng);
+    }
+}
+
+// The big tree whose crown is piece 6; the star of the magic glints in a
+// gap of its branches at (217, 50).
+void big_tree(Scene& s, const Storm& p) {
+    Image l;
+    Rng rng(0xB16);
+    thick_line(l, {196, 114}, {193, 60}, 7, p.bark(2));
+    thick_line(l, {194, 114}, {191, 60}, 2, p.bark(4));
+    branch(l, p, {193, 62}, 2.0, 22, 4, 3, rng);
+    branch(l, p, {193, 60}, 1.25, 20, 4, 3, rng);
+    branch(l, p, {194, 72}, 0.45, 20, 3, 2, rng);
+    branch(l, p, {192, 80}, 2.6, 14, 3, 2, rng);
+    for (int y = 45; y < 58; ++y)
+        for (int x = 212; x < 227; ++x)
+            if (std::hypot(x - 219.0, (y - 52.0) * 1.2) < 7) l.set(x, y, 0);
+    lay_piece(s, l, {161, 20, 69, 42});
+}
+
+// A gnarled dead tree at the left edge (piece 0).
+void left_tree(Scene& s, const Storm& p) {
+    Image l;
+    Rng rng(0x1EF);
+    thick_line(l, {9, 112}, {12, 70}, 8, p.bark(2));
+    thick_line(l, {7, 112}, {10, 70}, 2, p.bark(4));
+    branch(l, p, {12, 72}, 1.1, 18, 4, 3, rng);
+    branch(l, p, {11, 74}, 2.4, 12, 3, 2, rng);
+    keep_only(l, {0, 57, 34, 58});
+    lay_inked(s, l, true, {0, 56, 34, 60});
+}
+
+// A fir bent by the wind at the right edge (piece 7).
+void fir(Scene& s, const Storm& p) {
+    Image l;
+    thick_line(l, {305, 130}, {304, 108}, 4, p.bark(2));
+    for (int k = 0; k < 5; ++k) {
+        double top = 68 + k * 9.5, half = 6 + k * 2.8, cx = 306 - k * 0.6;
+        fill_polygon(l, {{cx + 2, top}, {cx + half + 2, top + 13}, {cx - half + 1, top + 12}}, p.fir(2 + k % 2));
+        fill_polygon(l, {{cx + 2, top + 1}, {cx - half * 0.5 + 1, top + 11}, {cx - half + 2, top + 11.5}}, p.fir(5));
+    }
+    keep_only(l, {287, 67, 33, 63});
+    lay_inked(s, l, true, {286, 66, 34, 65});
+}
+
+void rocks(Scene& s, const Storm& p, std::initializer_list<std::array<double, 4>> list, const Rect& piece) {
+    Image l;
+    for (const auto& r : list) boulder(l, p.rock, r[0], r[1], r[2], r[3]);
+    lay_piece(s, l, piece);
+}
+
+void bushes(Scene& s, const Storm& p, std::initializer_list<std::array<double, 4>> list, const Rect& piece) {
+    Image l;
+    for (const auto& b : list) bush(l, p.grass, b[0], b[1], b[2], b[3]);
+    lay_piece(s, l, piece);
+}
+
+Scene storm() {
+    Scene s;
+    Storm p = storm_palette(s.picture);
+    sky(s.picture, p);
+    mountains(s.picture, p);
+    meadow(s.picture, p);
+    big_tree(s, p);
+    for (const leveldata::trou& m : leveldata::niveau3_marmots) {
+        Rect r = cut_of(leveldata::sprite03, monstre, m.typspr);
+        dig_hole(s, p.hole, p.earth, m.x, m.y, r.w, r.h);
+    }
+    left_tree(s, p);
+    fir(s, p);
+    bushes(s, p, {{{60, 152, 11, 10}}, {{52, 176, 14, 12}}}, {51, 140, 20, 53});
+    rocks(s, p, {{{4, 180, 9, 7}}, {{30, 185, 12, 6}}}, {0, 150, 71, 43});
+    rocks(s, p, {{{89, 160, 3, 4}}, {{109, 164, 3, 3}}}, {88, 146, 23, 24});
+    bushes(s, p, {{{124, 190, 4, 6}}, {{169, 192, 4, 5}}}, {122, 182, 50, 18});
+    rocks(s, p, {{{118, 124, 3, 4}}, {{146, 128, 3, 4}}}, {117, 109, 32, 29});
+    rocks(s, p, {{{203, 128, 9, 11}}, {{253, 138, 5, 6}}, {{222, 144, 10, 5}}}, {194, 109, 65, 41});
+    rocks(s, p, {{{293, 188, 22, 14}}, {{278, 192, 7, 6}}}, {272, 158, 47, 41});
+    bushes(s, p, {{{300, 178, 16, 9}}}, {272, 158, 47, 41});
+    return s;
+}
+
+// ---- Sprites ----
+
+// A storm cloud filling its rectangle: round puffs of several sizes on a
+// flat base, lit on top and dark underneath.
+void cloud(Image& img, const Rect& r, uint32_t seed, const Storm& p) {
+    Image l;
+    Rng rng(seed);
+    int puffs = std::clamp(r.w / 16, 2, 6);
+    std::vector<double> rad(puffs);
+    double sum = 0;
+    for (int k = 0; k < puffs; ++k) {
+        double t = (k + 0.5) / puffs;
+        rad[k] = 0.55 + 0.45 * std::sin(t * 3.14159) + 0.25 * (rng.unit() - 0.5);
+        sum += rad[k] * 1.5;
+    }
+    double unit = std::min((r.w - 4) / (sum + rad.front() * 0.5 + rad.back() * 0.5), (r.h - 3) / 2.0);
+    double base = r.y + r.h - 2.0, x = r.x + 2 + rad.front() * unit;
+    for (int k = 0; k < puffs; ++k) {
+        double rr = rad[k] * unit;
+        fill_ellipse(l, x, base - rr * 0.85, rr * 1.1, rr, 1);
+        if (k + 1 < puffs) x += (rad[k] + rad[k + 1]) * unit * 0.75;
+    }
+    // Shaded as one body: light under the bumpy top, dark at the flat base.
+    for (int i = r.x; i < r.x + r.w; ++i) {
+        int top = r.y;
+        while (top < r.y + r.h && !l.at(i, top)) ++top;
+        for (int j = top; j < r.y + r.h; ++j)
+            if (l.at(i, j)) {
+                double t = (j - top) / std::max(1.0, base - top);
+                l.set(i, j, dithered(p.cloud, 7.6 - 6.0 * std::pow(t, 0.7) - (j - top < 1 ? -1 : 0), i, j));
+            }
+    }
+    keep_only(l, {r.x + 1, r.y + 1, r.w - 2, r.h - 2});
+    ink_over(img, l);
+}
+
+// A bat with its wings spread (the flyer worth a point a click).
+void bat(Image& img, const Rect& r, const Storm& p) {
+    Image l;
+    double cx = r.x + r.w / 2.0, top = r.y + 2;
+    for (int s : {-1, 1}) {
+        std::vector<Pt> wing = {{cx, top + 4}, {cx + s * 8, top + 1}, {cx + s * 19.5, top}, {cx + s * 19, top + 6}};
+        for (int k = 0; k < 3; ++k) {  // scalloped trailing edge
+            double x0 = cx + s * (19 - k * 5.5), x1 = cx + s * (19 - (k + 1) * 5.5);
+            wing.push_back({(x0 + x1) / 2, top + 8.5 - k * 0.5});
+            wing.push_back({x1, top + 12 - k * 1.2});
+        }
+        wing.push_back({cx, top + 11});
+        fill_polygon(l, wing, p.bat(2));
+        for (int k = 1; k < 4; ++k) thick_line(l, {cx + s * 3, top + 4}, {cx + s * (19 - k * 5.5), top + 12 - k * 1.4}, 0.8, p.bat(1));
+        thick_line(l, {cx + s * 3, top + 4}, {cx + s * 19.5, top + 0.5}, 1.0, p.bat(4));
+    }
+    shade_ellipse(l, cx, top + 7, 4, 5.5, p.bat, 2.5, 1.5);
+    shade_ellipse(l, cx, top + 3.5, 3.6, 3.2, p.bat, 3.0, 1.5);
+    for (int s : {-1, 1}) {
+        fill_polygon(l, {{cx + s * 1.2, top + 1.5}, {cx + s * 3.5, top - 1.8}, {cx + s * 3.6, top + 2}}, p.bat(3));
+        l.set(int(cx + s * 1.5 - (s < 0 ? 1 : 0)), int(top + 3), RED(6));
+    }
+    l.set(int(cx) - 1, int(top + 5), WHITE);
+    l.set(int(cx) + 1, int(top + 5), WHITE);
+    ink_over(img, l);
+}
+
+// A lost umbrella tumbling in the wind (the pop-up worth 10).
+void lost_umbrella(Image& img, const Rect& r) {
+    Image l;
+    double cx = r.x + 8, cy = r.y + 6;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            // The canopy, tilted: a half disc above a line sloping down to the right.
+            double u = x + 0.5 - cx, v = y + 0.5 - cy, lift = u * 0.3;
+            if (u * u + (v - lift) * (v - lift) * 2.2 < 40 && v < lift + 0.5)
+                l.set(x, y, int((std::atan2(v - lift, u) + 3.2) * 1.6) % 2 ? STEEL(5) : WHITE);
+        }
+    thick_line(l, {cx, cy}, {cx - 2, cy + 3.5}, 1.0, GREY(2));
+    l.set(int(cx) - 3, int(cy) + 3, GREY(2));
+    l.set(int(cx), int(cy) - 4, GREY(2));
+    ink_over(img, l);
+}
+
+// The little star that gives the magic.
+void star(Image& img, int x, int y) {
+    const char* rows[5] = {"..y..", ".ywy.", "ywwwy", ".ywy.", "..y.."};
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (rows[j][i] != '.') img.set(x + i, y + j, rows[j][i] == 'w' ? WHITE : GOLD(5));
+}
+
+Image sprites(const Storm& p) {
+    Image img;
+    auto at = [](leveldata::tableau d, int i) { return cut_of(leveldata::sprite03, d, i); };
+    for (int k = 1; k <= 4; ++k) cloud(img, at(bonus, k), 0xC10 + k, p);
+    Rect m0 = at(monstre, 0), m3 = at(monstre, 3), m2 = at(monstre, 2), m5 = at(monstre, 5);
+    draw_marmot(img, m0.x, m0.y, m0.w, m0.h, {Hat::umbrella, false, 22});
+    draw_marmot(img, m3.x, m3.y, m3.w, m3.h, {Hat::umbrella, true, 22});
+    // The rain-hat marmot's bottom row is the top row of its hit picture.
+    draw_marmot(img, m2.x, m2.y, m2.w, m2.h, {Hat::rainhat, false, 11});
+    draw_marmot(img, m5.x, m5.y, m5.w, m5.h, {Hat::rainhat, true, 11});
+    bat(img, at(bonus, 0), p);
+    lost_umbrella(img, at(bonus, 7));
+    Rect s = at(bonus, 6);
+    star(img, s.x, s.y);
+    return img;
+}
+
+// A jagged bolt from (x, top) downwards with forks, kept in its rectangle.
+void bolt(Image& img, const Rect& r, uint32_t seed, double width) {
+    Image core, rim;
+    Rng rng(seed);
+    struct Arm { Pt a; double dir; double len; double w; };
+    std::vector<Arm> arms = {{{r.x + r.w * (0.35 + 0.3 * rng.unit()), double(r.y)}, 0.0, r.h - 2.0, width}};
+    for (size_t i = 0; i < arms.size(); ++i) {
+        Arm arm = arms[i];
+        Pt a = arm.a;
+        double left = arm.len;
+        while (left > 0) {
+            double step = 6 + 8 * rng.unit();
+            double dx = (rng.unit() - 0.5) * step * 1.4 + arm.dir * step;
+            Pt b{std::clamp(a.x + dx, r.x + 4.0, r.x + r.w - 5.0), a.y + step};
+            thick_line(core, a, b, arm.w, BOLT);
+            thick_line(rim, a, b, arm.w + 2.5, BOLT_RIM);
+            if (arms.size() < 6 && arm.w > 1.2 && rng.below(4) == 0)
+                arms.push_back({b, rng.below(2) ? 0.6 : -0.6, left * 0.45, arm.w * 0.55});
+            a = b;
+            left -= step;
+        }
+    }
+    keep_only(rim, {r.x + 1, r.y, r.w - 2, r.h});
+    keep_only(core, {r.x + 1, r.y, r.w - 2, r.h});
+    content::overlay(img, rim);
+    content::overlay(img, core);
+}
+
+}  // namespace
+
+CONTENT_MAKER(level3) {
+    Scene s = storm();
+    const Image& screen = s.picture;
+    Image scratch;
+    Storm p = storm_palette(scratch);
+    auto sheet = [&](const char* name, Image img) {
+        share_palette(img, screen);
+        out.picture(name, img);
+    };
+    sheet("decor03", s.pieces(rects_of(leveldata::decor03)));
+    sheet("sprite03", sprites(p));
+    Image bolts;
+    uint32_t seed = 0xE1;
+    for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++, b.w > 40 ? 3.0 : 2.0);
+    sheet("eclairs", bolts);
+    Image hud;
+    draw_hud(hud, 3);
+    sheet("score03", hud);
+    Image cursor;
+    draw_crosshair(cursor, RED(5), BOLT);
+    sheet("mouse03", cursor);
+    out.picture("ecran03", screen);
+}
