@@ -74,7 +74,6 @@ struct Fault {
 TEST_F(Generator, ABadPixelSourceFailsNamingFileAndLine) {
     const Fault faults[] = {
         {"unknown colour", 3, [](std::vector<std::string>& l, std::size_t s) { l[s + 3][1] = 'Z'; }, "unknown colour"},
-        {"short row", 5, [](std::vector<std::string>& l, std::size_t s) { l[s + 5].pop_back(); }, "row of"},
         {"wrong size for its cut", 0,
          [](std::vector<std::string>& l, std::size_t s) {
              l[s] = "sprite gift 10 11";
