@@ -140,9 +140,11 @@ void BM_loadpcx_320x200(benchmark::State& state) {
 BENCHMARK(BM_loadpcx_320x200);
 
 // One frame of a level: background into the hidden page, 30 sprites (some
-// across the edges), 999 flakes, the cursor, the flip, and the displayed page
-// turned into the host's 32-bit picture.
+// across the edges), 999 flakes, the cursor, the flip, and (argument 1) the
+// displayed page turned into the host's 32-bit picture; argument 0 times the
+// library's drawing alone.
 void BM_level_frame(benchmark::State& state) {
+    const bool convert = state.range(0) != 0;
     screen();
     pal128();
     init_flocons();
@@ -169,15 +171,16 @@ void BM_level_frame(benchmark::State& state) {
         moveflocons(999);
         putspriteclp(vpage, std::int16_t(frame % 320 - 15), 90, cursor);
         switchp();
-        waitretrace();
-        pc::displayed(shown, w, h);
-        pc::to_rgb32(shown, rgb);
-        benchmark::DoNotOptimize(rgb.data());
+        if (convert) {
+            pc::displayed(shown, w, h);
+            pc::to_rgb32(shown, rgb);
+            benchmark::DoNotOptimize(rgb.data());
+        }
         ++frame;
     });
     for (spritetyp& s : sprites) freesprite(&s);
     freesprite(&cursor);
 }
-BENCHMARK(BM_level_frame);
+BENCHMARK(BM_level_frame)->ArgName("picture")->Arg(1)->Arg(0);
 
 }  // namespace
