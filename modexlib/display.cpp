@@ -112,6 +112,7 @@ void putpixelOR(word x, word y, word col) {
     data_rotate(ROTATE_REPLACE);
 }
 
+// The far corner (x2, y2) stays undrawn: callers have always had it so.
 void rectangle(word x1, word y1, word x2, word y2, word col) {
     for (word x = x1; x < x2; ++x) {
         putpixel(vpage, x, y1, col);

@@ -14,7 +14,9 @@ namespace {
 constexpr int FLAKES = 1000;
 constexpr int BOTTOM = 199;
 constexpr word SNOW = 128;  // OR-ed in: the brightened half of pal128
-constexpr byte HRETRACE_NORMAL = 0x55;
+// Written back after a wobble. Mode 13h itself has 54h, so the picture stays
+// four pixels off afterwards; kept as the library always left it.
+constexpr byte HRETRACE_AFTER_WOBBLE = 0x55;
 
 // 0 to m-1: r*m/32768 in 32-bit arithmetic.
 std::int16_t rnd(int m) { return std::int16_t(dos::rand() * m / 32768); }
@@ -83,6 +85,6 @@ void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
     }
     while (inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF) {
     }
-    set_reg(CRTC_INDEX, CRTC_HRETRACE_START, HRETRACE_NORMAL);
+    set_reg(CRTC_INDEX, CRTC_HRETRACE_START, HRETRACE_AFTER_WOBBLE);
     dos::enable();
 }
