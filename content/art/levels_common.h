@@ -135,6 +135,7 @@ struct MarmotLook {
     Hat hat = Hat::none;
     bool hit = false;
     int visible = 0;
+    int top = 1;  // first row the drawing may use; the outline goes one above
 };
 // Fills the w by h rectangle at (x, y) of the sheet, outline included.
 void draw_marmot(Image& sheet, int x, int y, int w, int h, const MarmotLook& look);

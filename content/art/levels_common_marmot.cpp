@@ -29,7 +29,7 @@ double hat_room(Hat hat, int visible) {
 }
 
 Body lay_out(int w, const MarmotLook& look) {
-    double room = hat_room(look.hat, look.visible);
+    double room = hat_room(look.hat, look.visible) + (look.top - 1);
     double usable = look.visible - room - 0.5;  // head from 'room' to the rim
     double hrx = std::min((w - 3) * 0.45, usable * 0.7);
     double hry = std::min(hrx * 0.86, usable * 0.5);
@@ -262,7 +262,7 @@ void draw_marmot(Image& sheet, int x, int y, int w, int h, const MarmotLook& loo
     // Keep one column and row free at the sides and top for the outline.
     for (int j = 0; j < Image::H; ++j)
         for (int i = 0; i < Image::W; ++i)
-            if (i == 0 || i >= w - 1 || j == 0 || j >= h) l.set(i, j, 0);
+            if (i == 0 || i >= w - 1 || j < look.top || j >= h) l.set(i, j, 0);
     Image inked;
     ink_over(inked, l);
     for (int j = 0; j < h; ++j)
