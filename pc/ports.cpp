@@ -47,8 +47,8 @@ void outp(word port, byte value) {
     case 0x3CF: gc_write(value); break;
     case 0x3D4: vga.crtc_index = value; break;
     case 0x3D5: crtc_write(value); break;
-    case 0x3C7: dac_set_read_index(value); break;
-    case 0x3C8: dac_set_write_index(value); break;
+    case 0x3C7:
+    case 0x3C8: dac_select(value); break;
     case 0x3C9: dac_write(value); break;
     default: break;
     }

@@ -79,11 +79,9 @@ void crtc_write(byte value);
 byte input_status();
 // The next dot at which Input Status 1 reads differently.
 std::uint64_t input_status_change(std::uint64_t dot);
-void dac_set_read_index(byte index);
-void dac_set_write_index(byte index);
+void dac_select(byte index);  // 3C7h for reading, 3C8h for writing
 void dac_write(byte value);
 byte dac_read();
-byte dac_state();
 
 // Registers and DAC of a BIOS mode set; 'clear' also clears the memory.
 void vga_set_mode(VideoMode mode, bool clear);

@@ -5,12 +5,11 @@
 
 namespace pc {
 
-void dac_set_read_index(byte index) {
+// One address register serves both directions, as on the card.
+void dac_select(byte index) {
     vga.dac_index = index;
     vga.dac_component = 0;
 }
-
-void dac_set_write_index(byte index) { dac_set_read_index(index); }
 
 void dac_write(byte value) {
     vga.dac_incoming[vga.dac_component] = value & 0x3F;
