@@ -262,19 +262,16 @@ void fence(Scene& s, const Pond& p) {
 // Stones at the foot of the grassy point, and one between marmots 2 and 3.
 void point_stones(Scene& s, const Pond& p) {
     Image l;
-    boulder(l, p.rock, 184, 126, 5, 3);
-    boulder(l, p.rock, 190, 137, 6, 4);
-    boulder(l, p.rock, 219, 131, 4, 3);
+    boulders(l, p.rock, {{184, 126, 5, 3}, {190, 137, 6, 4}, {219, 131, 4, 3}});
     lay_inked(s, l, false);
 }
 
 // Lower right: rocks and a bush before marmot 4's hole.
 void right_front(Scene& s, const Pond& p) {
     Image l;
-    bush(l, p.leaf, 298, 166, 24, 20);
-    boulder(l, p.rock, 244, 178, 12, 9);
-    boulder(l, p.rock, 288, 190, 16, 10);
-    bush(l, p.leaf, 238, 193, 10, 7);
+    bushes(l, p.leaf, {{298, 166, 24, 20}});
+    boulders(l, p.rock, {{244, 178, 12, 9}, {288, 190, 16, 10}});
+    bushes(l, p.leaf, {{238, 193, 10, 7}});
     keep_only(l, {234, 145, 86, 55});
     for (int y = 145; y < 150; ++y)
         for (int x = 252; x < 275; ++x) l.set(x, y, 0);  // marmot 4 rises here
@@ -284,7 +281,7 @@ void right_front(Scene& s, const Pond& p) {
 // On the hill: a bush left of marmot 6's hole.
 void hill_bush(Scene& s, const Pond& p) {
     Image l;
-    bush(l, p.leaf, 289, 100, 14, 16);
+    bushes(l, p.leaf, {{289, 100, 14, 16}});
     keep_only(l, {275, 81, 29, 61});
     lay_inked(s, l, true, {275, 80, 45, 63});
 }
@@ -292,10 +289,8 @@ void hill_bush(Scene& s, const Pond& p) {
 // Bottom middle: stones and reeds on the shore before marmots 0 and 1.
 void shore_front(Scene& s, const Pond& p) {
     Image l;
-    boulder(l, p.rock, 86, 152, 9, 6);
-    boulder(l, p.rock, 96, 173, 12, 8);
-    boulder(l, p.rock, 140, 177, 10, 6);
-    bush(l, p.leaf, 171, 168, 6, 7);
+    boulders(l, p.rock, {{86, 152, 9, 6}, {96, 173, 12, 8}, {140, 177, 10, 6}});
+    bushes(l, p.leaf, {{171, 168, 6, 7}});
     reed_clump(l, p, 77, 86, 132, 148, 31);
     keep_only(l, {76, 131, 99, 53});
     lay_inked(s, l, true, {75, 131, 101, 53});
@@ -370,20 +365,34 @@ void parachute(Image& img, int x, int y) {
 
 Image sprites(const content::Output& out) {
     Image img;
-    draw_marmot(img, 0, 0, 25, 27, {Hat::none, false, 26});
-    draw_marmot(img, 36, 0, 19, 26, {Hat::snorkel, false, 26});
-    draw_marmot(img, 69, 0, 19, 22, {Hat::sailor, false, 13});
-    draw_marmot(img, 0, 30, 24, 28, {Hat::none, true, 26});
-    draw_marmot(img, 36, 34, 19, 26, {Hat::snorkel, true, 26});
-    draw_marmot(img, 69, 26, 16, 18, {Hat::sailor, true, 13});
+    auto at = [](leveldata::tableau d, int i) { return cut_of(leveldata::sprite02, d, i); };
+    auto marmot = [&](int i, const MarmotLook& look) {
+        Rect r = at(leveldata::monstre, i);
+        draw_marmot(img, r.x, r.y, r.w, r.h, look);
+    };
+    // Kind 0's top row stays clear: marmot 7 rests on the bottom row of the screen.
+    marmot(0, {Hat::none, false, 26, 2});
+    marmot(1, {Hat::snorkel, false, 26});
+    marmot(2, {Hat::sailor, false, 13});
+    marmot(3, {Hat::none, true, 26, 2});
+    marmot(4, {Hat::snorkel, true, 26});
+    marmot(5, {Hat::sailor, true, 13});
     content::PixSheet pix = content::load_pix(out.source_dir + "/pix/level2.pix");
-    balloon(img, 127, 0);
-    parachute(img, 151, 0);
-    content::draw_pix(img, content::pix(pix, "duck"), 169, 0);
-    content::draw_pix(img, content::pix(pix, "fish"), 207, 0);
-    draw_bazooka(img, 220, 0, 21, 9);
-    content::draw_pix(img, content::pix(pix, "frog"), 252, 0);
-    draw_rocket(img, 272, 0, 4, 8);
+    auto put = [&](const char* name, int i) {
+        Rect r = at(leveldata::bonus, i);
+        content::draw_pix(img, content::pix(pix, name), r.x, r.y);
+    };
+    Rect r = at(leveldata::bonus, 3);
+    balloon(img, r.x, r.y);
+    r = at(leveldata::bonus, 4);
+    parachute(img, r.x, r.y);
+    put("duck", 5);
+    put("fish", 6);
+    r = at(leveldata::bonus, 7);
+    draw_bazooka(img, r.x, r.y, r.w, r.h);
+    put("frog", 8);
+    r = at(leveldata::bonus, 9);
+    draw_rocket(img, r.x, r.y, r.w, r.h);
     return img;
 }
 
@@ -391,26 +400,14 @@ Image sprites(const content::Output& out) {
 
 CONTENT_MAKER(level2) {
     Scene s = pond(0);
-    const Image& screen = s.picture;
-    auto sheet = [&](const char* name, Image img) {
-        share_palette(img, screen);
-        out.picture(name, img);
-    };
-    sheet("decor02", s.pieces(rects_of(leveldata::decor02)));
+    LevelSheets sheets{out, s.picture};
+    sheets.write("decor02", s.pieces(rects_of(leveldata::decor02)));
     for (int k = 0; k < 3; ++k) {
         Image frame;
         copy_rect(frame, pond(k).picture, kWater.x, kWater.y, kWater.w, kWater.h, 0, 0);
-        sheet(("eau0" + std::to_string(k + 1)).c_str(), frame);
+        sheets.write("eau0" + std::to_string(k + 1), frame);
     }
-    sheet("sprite02", sprites(out));
-    Image explos;
-    draw_explosions(explos);
-    sheet("explos02", explos);
-    Image hud;
-    draw_hud(hud, 2);
-    sheet("score02", hud);
-    Image cursor;
-    draw_crosshair(cursor, RED(5), WHITE);
-    sheet("mouse02", cursor);
-    out.picture("ecran02", screen);
+    sheets.write("sprite02", sprites(out));
+    sheets.write_hud(2, WHITE, "explos02");
+    out.picture("ecran02", s.picture);
 }

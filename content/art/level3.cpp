@@ -5,7 +5,6 @@
 // 254, so the lightning's white core is colour 255, which stays white, and
 // its rim a pale yellow that turns deep blue in the negative.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -107,17 +106,29 @@ void branch(Image& l, const Storm& p, Pt a, double angle, double len, double wid
     }
 }
 
+struct Bough {
+    Pt from;
+    double angle, len, width;
+    int depth;
+};
+
+// A trunk from 'base' up to 'top' with its boughs.
+Image bare_tree(const Storm& p, Pt base, Pt top, double width, std::initializer_list<Bough> boughs, uint32_t seed) {
+    Image l;
+    Rng rng(seed);
+    thick_line(l, base, top, width, p.bark(2));
+    thick_line(l, {base.x - 2, base.y}, {top.x - 2, top.y}, 2, p.bark(4));
+    for (const Bough& b : boughs) branch(l, p, b.from, b.angle, b.len, b.width, b.depth, rng);
+    return l;
+}
+
 // The big tree whose crown is piece 6; the star of the magic glints in a
 // gap of its branches at (217, 50).
 void big_tree(Scene& s, const Storm& p) {
-    Image l;
-    Rng rng(0xB16);
-    thick_line(l, {196, 114}, {193, 60}, 7, p.bark(2));
-    thick_line(l, {194, 114}, {191, 60}, 2, p.bark(4));
-    branch(l, p, {193, 62}, 2.0, 22, 4, 3, rng);
-    branch(l, p, {193, 60}, 1.25, 20, 4, 3, rng);
-    branch(l, p, {194, 72}, 0.45, 20, 3, 2, rng);
-    branch(l, p, {192, 80}, 2.6, 14, 3, 2, rng);
+    Image l = bare_tree(p, {196, 114}, {193, 60}, 7,
+                        {{{193, 62}, 2.0, 22, 4, 3}, {{193, 60}, 1.25, 20, 4, 3}, {{194, 72}, 0.45, 20, 3, 2},
+                         {{192, 80}, 2.6, 14, 3, 2}},
+                        0xB16);
     for (int y = 45; y < 58; ++y)
         for (int x = 212; x < 227; ++x)
             if (std::hypot(x - 219.0, (y - 52.0) * 1.2) < 7) l.set(x, y, 0);
@@ -126,12 +137,7 @@ void big_tree(Scene& s, const Storm& p) {
 
 // A gnarled dead tree at the left edge (piece 0).
 void left_tree(Scene& s, const Storm& p) {
-    Image l;
-    Rng rng(0x1EF);
-    thick_line(l, {9, 112}, {12, 70}, 8, p.bark(2));
-    thick_line(l, {7, 112}, {10, 70}, 2, p.bark(4));
-    branch(l, p, {12, 72}, 1.1, 18, 4, 3, rng);
-    branch(l, p, {11, 74}, 2.4, 12, 3, 2, rng);
+    Image l = bare_tree(p, {9, 112}, {12, 70}, 8, {{{12, 72}, 1.1, 18, 4, 3}, {{11, 74}, 2.4, 12, 3, 2}}, 0x1EF);
     keep_only(l, {0, 57, 34, 58});
     lay_inked(s, l, true, {0, 56, 34, 60});
 }
@@ -149,15 +155,12 @@ void fir(Scene& s, const Storm& p) {
     lay_inked(s, l, true, {286, 66, 34, 65});
 }
 
-void rocks(Scene& s, const Storm& p, std::initializer_list<std::array<double, 4>> list, const Rect& piece) {
+// Rocks, then bushes, whole in the background and in front within the piece.
+void lumps(Scene& s, const Storm& p, std::initializer_list<Lump> rocks, std::initializer_list<Lump> shrubs,
+           const Rect& piece) {
     Image l;
-    for (const auto& r : list) boulder(l, p.rock, r[0], r[1], r[2], r[3]);
-    lay_piece(s, l, piece);
-}
-
-void bushes(Scene& s, const Storm& p, std::initializer_list<std::array<double, 4>> list, const Rect& piece) {
-    Image l;
-    for (const auto& b : list) bush(l, p.grass, b[0], b[1], b[2], b[3]);
+    boulders(l, p.rock, rocks);
+    bushes(l, p.grass, shrubs);
     lay_piece(s, l, piece);
 }
 
@@ -174,14 +177,13 @@ Scene storm() {
     }
     left_tree(s, p);
     fir(s, p);
-    bushes(s, p, {{{60, 152, 11, 10}}, {{52, 176, 14, 12}}}, {51, 140, 20, 53});
-    rocks(s, p, {{{4, 180, 9, 7}}, {{30, 185, 12, 6}}}, {0, 150, 71, 43});
-    rocks(s, p, {{{89, 160, 3, 4}}, {{109, 164, 3, 3}}}, {88, 146, 23, 24});
-    bushes(s, p, {{{124, 190, 4, 6}}, {{169, 192, 4, 5}}}, {122, 182, 50, 18});
-    rocks(s, p, {{{118, 124, 3, 4}}, {{146, 128, 3, 4}}}, {117, 109, 32, 29});
-    rocks(s, p, {{{203, 128, 9, 11}}, {{253, 138, 5, 6}}, {{222, 144, 10, 5}}}, {194, 109, 65, 41});
-    rocks(s, p, {{{293, 188, 22, 14}}, {{278, 192, 7, 6}}}, {272, 158, 47, 41});
-    bushes(s, p, {{{300, 178, 16, 9}}}, {272, 158, 47, 41});
+    lumps(s, p, {}, {{60, 152, 11, 10}, {52, 176, 14, 12}}, {51, 140, 20, 53});
+    lumps(s, p, {{4, 180, 9, 7}, {30, 185, 12, 6}}, {}, {0, 150, 71, 43});
+    lumps(s, p, {{89, 160, 3, 4}, {109, 164, 3, 3}}, {}, {88, 146, 23, 24});
+    lumps(s, p, {}, {{124, 190, 4, 6}, {169, 192, 4, 5}}, {122, 182, 50, 18});
+    lumps(s, p, {{118, 124, 3, 4}, {146, 128, 3, 4}}, {}, {117, 109, 32, 29});
+    lumps(s, p, {{203, 128, 9, 11}, {253, 138, 5, 6}, {222, 144, 10, 5}}, {}, {194, 109, 65, 41});
+    lumps(s, p, {{293, 188, 22, 14}, {278, 192, 7, 6}}, {{300, 178, 16, 9}}, {272, 158, 47, 41});
     return s;
 }
 
@@ -322,24 +324,15 @@ void bolt(Image& img, const Rect& r, uint32_t seed, double width) {
 
 CONTENT_MAKER(level3) {
     Scene s = storm();
-    const Image& screen = s.picture;
+    LevelSheets sheets{out, s.picture};
     Image scratch;
     Storm p = storm_palette(scratch);
-    auto sheet = [&](const char* name, Image img) {
-        share_palette(img, screen);
-        out.picture(name, img);
-    };
-    sheet("decor03", s.pieces(rects_of(leveldata::decor03)));
-    sheet("sprite03", sprites(p));
+    sheets.write("decor03", s.pieces(rects_of(leveldata::decor03)));
+    sheets.write("sprite03", sprites(p));
     Image bolts;
     uint32_t seed = 0xE1;
     for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++, b.w > 40 ? 3.0 : 2.0);
-    sheet("eclairs", bolts);
-    Image hud;
-    draw_hud(hud, 3);
-    sheet("score03", hud);
-    Image cursor;
-    draw_crosshair(cursor, RED(5), BOLT);
-    sheet("mouse03", cursor);
-    out.picture("ecran03", screen);
+    sheets.write("eclairs", bolts);
+    sheets.write_hud(3, BOLT);
+    out.picture("ecran03", s.picture);
 }

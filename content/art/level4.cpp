@@ -344,29 +344,17 @@ Image sprites(const Airfield& p) {
 
 CONTENT_MAKER(level4) {
     Scene s = airfield(0);
-    const Image& screen = s.picture;
+    LevelSheets sheets{out, s.picture};
     Image scratch;
     Airfield p = airfield_palette(scratch);
-    auto sheet = [&](const char* name, Image img) {
-        share_palette(img, screen);
-        out.picture(name, img);
-    };
-    sheet("decor04", s.pieces(rects_of(leveldata::decor04)));
+    sheets.write("decor04", s.pieces(rects_of(leveldata::decor04)));
     for (int k = 0; k < 3; ++k) {
         Rect r = rect_of(leveldata::ciel01[0]);
         Image frame;
         copy_rect(frame, airfield(k).picture, 0, 0, r.w, r.h, 0, 0);
-        sheet(("ciel0" + std::to_string(k + 1)).c_str(), frame);
+        sheets.write("ciel0" + std::to_string(k + 1), frame);
     }
-    sheet("sprite04", sprites(p));
-    Image explos;
-    draw_explosions(explos);
-    sheet("explos04", explos);
-    Image hud;
-    draw_hud(hud, 4);
-    sheet("score04", hud);
-    Image cursor;
-    draw_crosshair(cursor, RED(5), WHITE);
-    sheet("mouse04", cursor);
-    out.picture("ecran04", screen);
+    sheets.write("sprite04", sprites(p));
+    sheets.write_hud(4, WHITE, "explos04");
+    out.picture("ecran04", s.picture);
 }

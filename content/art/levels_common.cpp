@@ -47,7 +47,22 @@ Ramp add_ramp(Image& img, int& next, int n, Rgb dark, Rgb mid, Rgb light) {
     return r;
 }
 
-void share_palette(Image& sheet, const Image& background) { sheet.pal = background.pal; }
+void LevelSheets::write(const std::string& name, Image sheet) const {
+    sheet.pal = screen.pal;
+    out.picture(name, sheet);
+}
+
+void LevelSheets::write_hud(int level, uint8_t centre, const char* explos) const {
+    Image hud, cursor;
+    draw_hud(hud, level);
+    write("score0" + std::to_string(level), hud);
+    draw_crosshair(cursor, RED(5), centre);
+    write("mouse0" + std::to_string(level), cursor);
+    if (!explos) return;
+    Image strip;
+    draw_explosions(strip);
+    write(explos, strip);
+}
 
 uint32_t Rng::next() {
     s_ ^= s_ << 13;

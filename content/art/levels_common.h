@@ -5,12 +5,14 @@
 // the explosion strip, the crosshair and the HUD sheet.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/leveldata.h"
 #include "lib/font.h"
 #include "lib/image.h"
+#include "lib/registry.h"
 
 namespace lv {
 
@@ -46,8 +48,15 @@ void common_colours(Image& img);
 // Adds a ramp through three colours at 'next' and moves 'next' past it.
 Ramp add_ramp(Image& img, int& next, int n, Rgb dark, Rgb mid, Rgb light);
 
-// Gives every sheet of a level the palette of its background.
-void share_palette(Image& sheet, const Image& background);
+// Writes the sheets of a level, each with the palette of its background.
+struct LevelSheets {
+    const content::Output& out;
+    const Image& screen;
+    void write(const std::string& name, Image sheet) const;
+    // scoreNN and mouseNN (the crosshair, its centre in 'centre'), and the
+    // explosion strip when 'explos' names it.
+    void write_hud(int level, uint8_t centre, const char* explos = nullptr) const;
+};
 
 // Fixed-seed xorshift, so every build writes the same pictures.
 class Rng {
@@ -123,9 +132,12 @@ void keep_only(Image& layer, const Rect& r);
 // A marmot's hole: the dark opening above its rest line y, a lit lip on it,
 // and the ground below made front so it hides the w by h marmot at rest.
 void dig_hole(Scene& s, Ramp dark, Ramp lip, int x, int y, int w, int h);
-// A round bush of several leafy balls, a lit boulder, a puffy cloud.
-void bush(Image& l, Ramp leaf, double cx, double cy, double rx, double ry);
-void boulder(Image& l, Ramp stone, double cx, double cy, double rx, double ry);
+// Round bushes of several leafy balls, lit boulders, a puffy cloud.
+struct Lump {
+    double cx, cy, rx, ry;
+};
+void bushes(Image& l, Ramp leaf, std::initializer_list<Lump> at);
+void boulders(Image& l, Ramp stone, std::initializer_list<Lump> at);
 void puff_cloud(Image& l, Ramp cloud, double cx, double cy, double scale, bool dither);
 
 // The cartoon marmots. 'visible' is how many rows of the picture show when

@@ -42,18 +42,22 @@ void dig_hole(Scene& s, Ramp dark, Ramp lip, int x, int y, int w, int h) {
     s.cover({x - 2, y, w + 4, h + 3});
 }
 
-void bush(Image& l, Ramp leaf, double cx, double cy, double rx, double ry) {
+void bushes(Image& l, Ramp leaf, std::initializer_list<Lump> at) {
     const double parts[6][3] = {{-0.55, 0.2, 0.5}, {0.55, 0.25, 0.5}, {0, -0.25, 0.6},
                                 {-0.3, -0.1, 0.5}, {0.3, -0.05, 0.5}, {0, 0.3, 0.7}};
     double mid = (leaf.n - 1) / 2.0;
-    for (const auto& q : parts)
-        shade_ellipse(l, cx + q[0] * rx, cy + q[1] * ry, q[2] * rx * 1.1, q[2] * ry * 1.3, leaf, mid, mid * 0.75);
+    for (const Lump& b : at)
+        for (const auto& q : parts)
+            shade_ellipse(l, b.cx + q[0] * b.rx, b.cy + q[1] * b.ry, q[2] * b.rx * 1.1, q[2] * b.ry * 1.3, leaf, mid,
+                          mid * 0.75);
 }
 
-void boulder(Image& l, Ramp stone, double cx, double cy, double rx, double ry) {
+void boulders(Image& l, Ramp stone, std::initializer_list<Lump> at) {
     double mid = (stone.n - 1) / 2.0;
-    shade_ellipse(l, cx, cy, rx, ry, stone, mid + 1, mid * 0.75);
-    l.set(int(cx - rx * 0.4), int(cy - ry * 0.5), stone(stone.n - 1));
+    for (const Lump& r : at) {
+        shade_ellipse(l, r.cx, r.cy, r.rx, r.ry, stone, mid + 1, mid * 0.75);
+        l.set(int(r.cx - r.rx * 0.4), int(r.cy - r.ry * 0.5), stone(stone.n - 1));
+    }
 }
 
 void puff_cloud(Image& l, Ramp cloud, double cx, double cy, double s, bool dither) {
