@@ -292,28 +292,35 @@ Image sprites(const Storm& p) {
     return img;
 }
 
-// A jagged bolt from (x, top) downwards with forks, kept in its rectangle.
-void bolt(Image& img, const Rect& r, uint32_t seed, double width) {
+// One zigzag channel of a bolt from a downwards, leaning by 'lean' pixels
+// a row, thinning as it goes; some kinks throw off thinner forks.
+void channel(Image& core, Image& rim, const Rect& r, Pt a, double lean, double length, double width, int forks,
+             Rng& rng) {
+    double left = length, side = rng.below(2) ? 1 : -1;
+    while (left > 0) {
+        double step = 7 + 9 * rng.unit(), w = std::max(1.0, width * (0.55 + 0.45 * left / length));
+        side = rng.below(4) ? -side : side;
+        Pt b{std::clamp(a.x + side * (3 + 7 * rng.unit()) + lean * step, r.x + 2 + width, r.x + r.w - 3 - width),
+             a.y + step};
+        thick_line(rim, a, b, w + 2.2, BOLT_RIM);
+        thick_line(core, a, b, w, BOLT);
+        if (forks > 0 && left > length * 0.25 && rng.below(3) == 0) {
+            channel(core, rim, r, b, side * 0.5, left * (0.35 + 0.2 * rng.unit()), w * 0.5, forks - 1, rng);
+            --forks;
+        }
+        a = b;
+        left -= step;
+    }
+}
+
+// A bolt filling its rectangle from the top edge down, kept one column in
+// from its sides (the rectangles of neighbouring bolts share columns).
+void bolt(Image& img, const Rect& r, uint32_t seed) {
     Image core, rim;
     Rng rng(seed);
-    struct Arm { Pt a; double dir; double len; double w; };
-    std::vector<Arm> arms = {{{r.x + r.w * (0.35 + 0.3 * rng.unit()), double(r.y)}, 0.0, r.h - 2.0, width}};
-    for (size_t i = 0; i < arms.size(); ++i) {
-        Arm arm = arms[i];
-        Pt a = arm.a;
-        double left = arm.len;
-        while (left > 0) {
-            double step = 6 + 8 * rng.unit();
-            double dx = (rng.unit() - 0.5) * step * 1.4 + arm.dir * step;
-            Pt b{std::clamp(a.x + dx, r.x + 4.0, r.x + r.w - 5.0), a.y + step};
-            thick_line(core, a, b, arm.w, BOLT);
-            thick_line(rim, a, b, arm.w + 2.5, BOLT_RIM);
-            if (arms.size() < 6 && arm.w > 1.2 && rng.below(4) == 0)
-                arms.push_back({b, rng.below(2) ? 0.6 : -0.6, left * 0.45, arm.w * 0.55});
-            a = b;
-            left -= step;
-        }
-    }
+    bool big = r.w > 40;
+    channel(core, rim, r, {r.x + r.w * (0.4 + 0.2 * rng.unit()), double(r.y)}, 0, r.h - 4.0, big ? 3.5 : 2.2,
+            big ? 3 : 1, rng);
     keep_only(rim, {r.x + 1, r.y, r.w - 2, r.h});
     keep_only(core, {r.x + 1, r.y, r.w - 2, r.h});
     content::overlay(img, rim);
@@ -331,7 +338,7 @@ CONTENT_MAKER(level3) {
     sheets.write("sprite03", sprites(p));
     Image bolts;
     uint32_t seed = 0xE1;
-    for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++, b.w > 40 ? 3.0 : 2.0);
+    for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++);
     sheets.write("eclairs", bolts);
     sheets.write_hud(3, BOLT);
     out.picture("ecran03", s.picture);

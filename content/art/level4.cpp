@@ -331,7 +331,8 @@ Image sprites(const Airfield& p) {
     draw_marmot(img, m5.x, m5.y, m5.w, m5.h, {Hat::propeller, true, 13, 2});
     biplane(img, at(bonus, 0), 0);
     biplane(img, at(bonus, 1), 1);
-    const char* slogans[5] = {"COUCOU !", "BON VOL !", "PAS MOI !", "A L'AIDE !", "VIVE LE VOL"};
+    // No V: the 8x8 font's V reads as a U on a banner.
+    const char* slogans[5] = {"COUCOU !", "BONJOUR !", "PAS MOI !", "A L'AIDE !", "TIREZ ICI !"};
     for (int k = 0; k < 5; ++k) banner(img, at(bonus, 2 + k), slogans[k]);
     saucer(img, at(bonus, 7));
     bazooka_bonus(img, at(bonus, 16));

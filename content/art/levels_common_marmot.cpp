@@ -62,8 +62,8 @@ void draw_ears(Image& l, const Body& b) {
 void draw_head(Image& l, const Body& b) {
     fur_ball(l, b.cx, b.hy, b.hrx, b.hry, 4.0);
     // Light muzzle and cheeks.
-    fill_ellipse(l, b.cx, b.hy + b.hry * 0.42, b.hrx * 0.56, b.hry * 0.42, CREAM(3));
-    fill_ellipse(l, b.cx - b.hrx * 0.12, b.hy + b.hry * 0.32, b.hrx * 0.28, b.hry * 0.2, CREAM(5));
+    fill_ellipse(l, b.cx, b.hy + b.hry * 0.5, b.hrx * 0.56, b.hry * 0.36, CREAM(3));
+    fill_ellipse(l, b.cx - b.hrx * 0.12, b.hy + b.hry * 0.4, b.hrx * 0.28, b.hry * 0.16, CREAM(5));
 }
 
 void draw_eyes(Image& l, const Body& b, bool hit) {
@@ -91,8 +91,8 @@ void draw_eyes(Image& l, const Body& b, bool hit) {
 void draw_mouth(Image& l, const Body& b, bool hit) {
     double ny = b.hy + b.hry * 0.22;
     double nr = std::max(1.0, b.hrx * 0.2);
-    fill_ellipse(l, b.cx, ny, nr * 1.2, nr * 0.8, RED(1));
-    l.set(int(std::floor(b.cx - nr * 0.4)), int(std::floor(ny - nr * 0.3)), RED(5));
+    fill_ellipse(l, b.cx, ny, nr * 1.2, nr * 0.8, FUR(0));
+    l.set(int(std::floor(b.cx - nr * 0.4)), int(std::floor(ny - nr * 0.3)), FUR(3));
     double my = ny + nr * 0.8 + 0.6;
     int x = int(std::floor(b.cx)), y = int(std::floor(my));
     if (hit) {
