@@ -80,8 +80,21 @@ void meadow(Image& img, const Storm& p) {
     for (int x = 0; x < Image::W; ++x)
         for (int y = int(ground_top(x)); y < Image::H; ++y) {
             double n = value_noise(x / 5.0, y / 3.0, 17), d = y - ground_top(x);
-            img.set(x, y, dithered(p.grass, (d < 2 ? 6.5 : 3.0 + 2.5 * y / 200.0) + (n - 0.5) * 2.4, x, y));
+            double patch = value_noise(x / 23.0, y / 11.0, 29) - 0.5;  // wind-flattened patches
+            img.set(x, y, dithered(p.grass, (d < 2 ? 6.5 : 2.4 + 2.5 * y / 200.0) + (n - 0.5) * 2.2 + patch * 2.0, x, y));
         }
+    // Puddles mirroring the pale horizon, with rings from the rain.
+    const double puddles[][3] = {{74, 130, 12}, {192, 168, 16}, {244, 188, 13}};
+    for (const auto& q : puddles) {
+        fill_ellipse(img, q[0], q[1], q[2] + 1, q[2] * 0.25 + 1, p.earth(1));
+        fill_ellipse(img, q[0], q[1], q[2], q[2] * 0.25, p.sky(8));
+        fill_ellipse(img, q[0] - q[2] * 0.2, q[1] - 0.5, q[2] * 0.5, q[2] * 0.1, p.sky(10));
+        for (int k = -1; k <= 1; k += 2) {
+            double rx = q[0] + k * q[2] * 0.45;
+            img.set(int(rx) - 1, int(q[1]), p.sky(11));
+            img.set(int(rx) + 1, int(q[1]), p.sky(11));
+        }
+    }
     Rng rng(0x3EAD);
     for (int k = 0; k < 380; ++k) {
         int x = rng.below(Image::W), y = 106 + rng.below(94);
@@ -89,6 +102,19 @@ void meadow(Image& img, const Storm& p) {
         int h = 2 + (y > 150) + k % 2;
         for (int j = 0; j < h; ++j) img.set(x + j / 2, y - j, p.grass(j ? 7 : 2));  // blades bent by the wind
     }
+}
+
+// An old fence on the crest of the hill, posts leaning in the wind.
+void fence(Image& img, const Storm& p) {
+    Image l;
+    for (int x = 34; x < 104; x += 10) {
+        double base = ground_top(x) + 3;
+        thick_line(l, {x + 0.5, base}, {x + 1.5, base - 9}, 1.6, p.bark(3));
+    }
+    for (double y : {5.0, 2.0})
+        for (int x = 34; x < 94; x += 10)
+            if (x != 64 || y > 3) thick_line(l, {x + 1.0, ground_top(x) + 3 - y * 1.5}, {x + 11.0, ground_top(x + 10) + 3 - y * 1.5}, 1.0, p.bark(4));
+    ink_over(img, l);
 }
 
 // ---- Trees and rocks ----
@@ -170,6 +196,7 @@ Scene storm() {
     sky(s.picture, p);
     mountains(s.picture, p);
     meadow(s.picture, p);
+    fence(s.picture, p);
     big_tree(s, p);
     for (const leveldata::trou& m : leveldata::niveau3_marmots) {
         Rect r = cut_of(leveldata::sprite03, monstre, m.typspr);
@@ -179,10 +206,10 @@ Scene storm() {
     fir(s, p);
     lumps(s, p, {}, {{60, 152, 11, 10}, {52, 176, 14, 12}}, {51, 140, 20, 53});
     lumps(s, p, {{4, 180, 9, 7}, {30, 185, 12, 6}}, {}, {0, 150, 71, 43});
-    lumps(s, p, {{89, 160, 3, 4}, {109, 164, 3, 3}}, {}, {88, 146, 23, 24});
+    lumps(s, p, {{89, 161, 4, 3}, {110, 163, 4, 3}}, {}, {88, 146, 23, 24});
     lumps(s, p, {}, {{124, 190, 4, 6}, {169, 192, 4, 5}}, {122, 182, 50, 18});
-    lumps(s, p, {{118, 124, 3, 4}, {146, 128, 3, 4}}, {}, {117, 109, 32, 29});
-    lumps(s, p, {{203, 128, 9, 11}, {253, 138, 5, 6}, {222, 144, 10, 5}}, {}, {194, 109, 65, 41});
+    lumps(s, p, {{118, 125, 4, 3}, {146, 128, 4, 3}}, {}, {117, 109, 32, 29});
+    lumps(s, p, {{204, 131, 11, 8}, {254, 139, 6, 4}, {222, 144, 10, 5}}, {}, {194, 109, 65, 41});
     lumps(s, p, {{293, 188, 22, 14}, {278, 192, 7, 6}}, {{300, 178, 16, 9}}, {272, 158, 47, 41});
     return s;
 }
