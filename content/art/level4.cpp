@@ -101,7 +101,7 @@ void land(Image& img, const Airfield& p) {
     }
     Rng rng(0xA1F);
     for (int k = 0; k < 260; ++k) {
-        int x = rng.below(Image::W), y = kHorizon + 3 + rng.below(96);
+        int x = rng.below(Image::W), y = kHorizon + 3 + rng.below(Image::H - kHorizon - 3);
         uint8_t v = img.at(x, y);
         if (v < p.field.first || v >= p.field.first + p.field.n) continue;
         if (k % 11 == 0) {
