@@ -5,8 +5,11 @@
 namespace content {
 
 std::vector<Sound> decode_snd(const std::vector<uint8_t>& file) {
-    auto get = [&file](size_t at, int bytes) {
+    auto need = [&file](size_t at, size_t bytes) {
         if (at + bytes > file.size()) throw std::runtime_error("sound file cut short");
+    };
+    auto get = [&](size_t at, int bytes) {
+        need(at, size_t(bytes));
         uint32_t v = 0;
         for (int i = 0; i < bytes; ++i) v |= uint32_t(file[at + i]) << (8 * i);
         return v;
@@ -14,7 +17,7 @@ std::vector<Sound> decode_snd(const std::vector<uint8_t>& file) {
     std::vector<Sound> out;
     for (uint32_t i = 0, n = get(0, 2); i < n; ++i) {
         size_t e = 2 + 16 * size_t(i);
-        get(e, 16);
+        need(e, 16);
         std::string key(reinterpret_cast<const char*>(&file[e]), 8);
         key.resize(std::min(key.find('\0'), key.size()));
         uint32_t start = get(e + 8, 4), size = get(e + 12, 4);
