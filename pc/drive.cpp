@@ -1,7 +1,7 @@
 // The virtual drive C: over the data folder. DOS paths, relative to the
 // current directory or absolute, with either slash; names match without
-// regard to case; a path that climbs above the root or names another drive
-// is not found.
+// regard to case; a path that climbs above the root, names another drive or
+// follows a link out of the data folder is not found.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -63,6 +63,20 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
     return *std::min_element(matches.begin(), matches.end());
 }
 
+// A symbolic link in the data folder may point anywhere on this computer:
+// what 'p' reaches, every link followed, must lie inside the folder. A link
+// to nothing is refused as well, since writing through it would create its
+// target.
+bool on_drive(const fs::path& p) {
+    std::error_code ec;
+    fs::path root = fs::canonical(data_dir, ec);
+    if (ec) return false;
+    bool present = fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    fs::path real = present ? fs::canonical(p, ec) : fs::canonical(p.parent_path(), ec) / p.filename();
+    if (ec) return false;
+    return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+}
+
 std::optional<fs::path> resolve(const char* path, bool create) {
     auto parts = components(path);
     if (!parts || parts->empty()) return std::nullopt;
@@ -70,10 +84,14 @@ std::optional<fs::path> resolve(const char* path, bool create) {
     for (std::size_t i = 0; i < parts->size(); ++i) {
         auto found = find_entry(at, (*parts)[i]);
         bool last = i + 1 == parts->size();
-        if (!found && last && create) return at / lower((*parts)[i]);
+        if (!found && last && create) {
+            at /= lower((*parts)[i]);
+            break;
+        }
         if (!found) return std::nullopt;
         at = *found;
     }
+    if (!on_drive(at)) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(at, ec) && !(create && !fs::exists(at, ec))) return std::nullopt;
     return at;

@@ -29,7 +29,7 @@ byte read_status() {
 bool keyboard_masked() { return (pic_mask & 0x02) || !interrupts_enabled; }
 
 void ports_reset() {
-    pic_mask = 0xB8;  // timer, keyboard, cascade and both serial lines open
+    pic_mask = 0xB8;  // timer, keyboard, cascade and floppy open; serial and printer lines masked
     interrupts_enabled = true;
     status_read_before = false;
 }

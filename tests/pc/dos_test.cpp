@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "machine_fixture.h"
@@ -70,6 +71,10 @@ TEST_F(Dos, RandIsFifteenBitsAndRepeatsForASeed) {
     int after_reset = dos::rand();
     dos::srand(1);
     EXPECT_EQ(dos::rand(), after_reset) << "power-on seed is 1";
+    // The C standard's example generator, so every machine deals the same.
+    dos::srand(1);
+    const int seed_one[] = {16838, 5758, 10113, 17515, 31051};
+    for (int expected : seed_one) EXPECT_EQ(dos::rand(), expected);
 }
 
 TEST_F(Dos, PlatformQueriesAnswerAsAPlainDosMachine) {
@@ -158,22 +163,25 @@ TEST_F(Dos, TheTextScreenScrollsAtTheBottom) {
     EXPECT_EQ(top[10], '2') << "line 2 is now the first";
 }
 
+// The data folder 'root' and, beside it, a file of this computer that no
+// path may reach.
 class Drive : public Machine {
 protected:
-    std::filesystem::path root;
+    std::filesystem::path base, root;
     void SetUp() override {
         Machine::SetUp();
-        root = std::filesystem::temp_directory_path() / ("drive_test_" + std::to_string(::getpid()));
+        base = std::filesystem::temp_directory_path() / ("drive_test_" + std::to_string(::getpid()));
+        root = base / "data";
         std::filesystem::create_directories(root / "pcx");
         std::filesystem::create_directories(root / "Snd");
         std::ofstream(root / "pcx" / "intro01.pcx") << "picture";
         std::ofstream(root / "Snd" / "NIVEAU1.SND") << "sounds";
-        std::ofstream(root.parent_path() / "outside.txt") << "secret";
+        std::ofstream(base / "outside.txt") << "secret";
         pc::set_data_dir(root.string());
         pc::set_cwd("C:\\BIN");
     }
     void TearDown() override {
-        std::filesystem::remove_all(root);
+        std::filesystem::remove_all(base);
         pc::set_data_dir("data");
     }
     static std::string read(const char* path) {
@@ -201,7 +209,22 @@ TEST_F(Drive, NoPathLeavesTheDrive) {
                              "D:\\pcx\\intro01.pcx", "..\\pcx\\*.pcx", ""}) {
         EXPECT_EQ(read(path), "<missing>") << path;
     }
-    std::filesystem::remove(root.parent_path() / "outside.txt");
+}
+
+TEST_F(Drive, LinksInsideTheDataFolderStillStayOnTheDrive) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(base / "outside.txt", root / "pcx" / "out.pcx");
+    fs::create_directory_symlink(base, root / "up");
+    fs::create_symlink(base / "made.cfg", root / "pcx" / "nowhere.cfg");  // leads to no file yet
+    fs::create_symlink("intro01.pcx", root / "pcx" / "alias.pcx");
+    for (const char* path : {"..\\pcx\\out.pcx", "..\\up\\outside.txt", "C:\\UP\\OUTSIDE.TXT"})
+        EXPECT_EQ(read(path), "<missing>") << path;
+    EXPECT_EQ(read("..\\pcx\\alias.pcx"), "picture") << "a link that stays inside works";
+    for (const char* path : {"..\\up\\made.cfg", "..\\pcx\\nowhere.cfg", "..\\pcx\\out.pcx"})
+        EXPECT_EQ(dos::fopen(path, "wb"), nullptr) << path;
+    EXPECT_FALSE(fs::exists(base / "made.cfg"));
+    std::ifstream outside(base / "outside.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "secret");
 }
 
 TEST_F(Drive, TheCurrentDirectoryOfTheNetworkProgram) {
