@@ -187,7 +187,7 @@ bool copy_to_block(const Entry& entry, word handle) {
     bool ok = std::fseek(resource, long(entry.start), SEEK_SET) == 0;
     for (dword done = 0; ok && done < entry.size;) {
         dword n = std::min<dword>(chunk, entry.size - done);
-        m.data()[n] = 0;  // the pad byte of an odd tail
+        if (n % 2) m.data()[n] = 0;  // the pad byte of an odd tail; a whole chunk is even
         ok = std::fread(m.data(), 1, n, resource) == n && xms_move(m, handle, done, (n + 1) & ~dword(1), true);
         done += n;
     }

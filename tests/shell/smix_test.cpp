@@ -1,7 +1,9 @@
 // The sound kit on the machine: BLASTER, the resource files, sounds held in
 // extended memory and played through the machine's output.
+#include <cstring>
 #include <string>
 
+#include "pc/regs.h"
 #include "pc/smix.h"
 #include "shell_fixture.h"
 
@@ -192,6 +194,27 @@ TEST_F(Kit, LoadingNeedsAnOpenFileAndExtendedMemory) {
     EXPECT_EQ(free_xms_kb(), 2);
     close_sound_resource_file();
     EXPECT_EQ(load_sound(&s, "MUSIQUE"), 0) << "closed";
+}
+
+// Loading goes through a buffer in conventional memory; the block after it
+// must come out of a load as it went in, whatever the sound's length.
+TEST_F(Kit, LoadingLeavesTheNextConventionalBlockAlone) {
+    init_xms();
+    for (std::size_t length : {4096u, 4097u, 8192u, 4095u}) {
+        write_set(1, {{"A", Samples(length, 9)}});
+        auto* hole = static_cast<byte*>(dos_alloc(16 + 4096));  // where the load's buffer will go
+        auto* next = static_cast<byte*>(dos_alloc(16));
+        ASSERT_EQ(next, hole + 16 + 4096);
+        std::memset(next, 0xAA, 16);
+        dos_free(hole);
+        ASSERT_EQ(open_sound_resource_file("..\\snd\\niveau1.snd"), 1);
+        SOUND* s = nullptr;
+        EXPECT_EQ(load_sound(&s, "A"), 1);
+        close_sound_resource_file();
+        EXPECT_EQ(next[0], 0xAA) << length << " samples";
+        free_sound(&s);
+        dos_free(next);
+    }
 }
 
 TEST_F(Kit, VoicesThroughTheKit) {
