@@ -159,8 +159,8 @@ bool key_matches(const byte* entry_key, const char* key) {
     return true;
 }
 
-// The first entry of the key that holds data inside the file. An entry of
-// size 0 and one whose data runs past the end of the file are left out.
+// The first entry of the key. It counts as absent when its size is 0, and
+// is left out when its data runs past the end of the file.
 bool find_entry(const char* key, Entry* found) {
     byte count_bytes[2];
     if (std::fseek(resource, 0, SEEK_SET) != 0 || std::fread(count_bytes, 2, 1, resource) != 1) return false;
@@ -171,7 +171,7 @@ bool find_entry(const char* key, Entry* found) {
         if (!key_matches(e, key)) continue;
         Entry entry{peek_dword(e + 8), peek_dword(e + 12)};
         dword file = dword(resource_size);
-        if (entry.size == 0 || entry.start > file || entry.size > file - entry.start) continue;
+        if (entry.size == 0 || entry.start > file || entry.size > file - entry.start) return false;
         *found = entry;
         return true;
     }

@@ -105,16 +105,19 @@ TEST_F(Kit, CardIsASoundBlaster16WhenTheDeviceOpens) {
 // One file with every rule of the directory in it.
 TEST_F(Kit, ResourceDirectoryRules) {
     const Bytes data{1, 2, 3, 4, 9, 9, 5, 5, 7, 7, 7};
-    const dword at = 2 + 16 * 7;
-    write("snd/rules.snd", resource_bytes(7,
+    const dword at = 2 + 16 * 9;
+    // The first entry of a key decides: a later one never stands in for it.
+    write("snd/rules.snd", resource_bytes(9,
                                           {
                                               {"musique", at, 4},
-                                              {"MUSIQUE", at + 4, 2},  // the second of a key
+                                              {"MUSIQUE", at + 4, 2},
                                               {"EMPTY", at, 0},
                                               {"EMPTY", at + 6, 2},
                                               {"PAST", at + 8, 4},  // one byte past the end
+                                              {"PAST", at + 6, 2},
                                               {"ABCDEFGH", at + 8, 3},
                                               {"HUGE", 0xFFFFFFF0, 0x20},
+                                              {"FULL", at + 6, 2},
                                           },
                                           data));
     start_card();
@@ -123,9 +126,9 @@ TEST_F(Kit, ResourceDirectoryRules) {
         const char* key;
         Samples expected;  // empty: absent
     } cases[] = {
-        {"MUSIQUE", {1, 2, 3, 4}}, {"Musique", {1, 2, 3, 4}}, {"EMPTY", {5, 5}},    {"PAST", {}},
-        {"ABCDEFGH", {7, 7, 7}},   {"abcdefgh", {7, 7, 7}},   {"ABCDEFG", {}},      {"HUGE", {}},
-        {"NONE", {}},              {"", {}},
+        {"MUSIQUE", {1, 2, 3, 4}}, {"Musique", {1, 2, 3, 4}}, {"EMPTY", {}},   {"PAST", {}},
+        {"ABCDEFGH", {7, 7, 7}},   {"abcdefgh", {7, 7, 7}},   {"ABCDEFG", {}}, {"HUGE", {}},
+        {"FULL", {5, 5}},          {"NONE", {}},              {"", {}},
     };
     word before = free_xms_kb();
     for (const Case& c : cases) {
