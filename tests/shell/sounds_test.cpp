@@ -118,7 +118,17 @@ TEST_F(Sounds, MissingFileEndsTheProgramInTextMode) {
     }
 }
 
-TEST_F(Sounds, ExitReleasesTheSoundsAndShutsTheCard) {
+// The game's release runs first, the kit's shutdown of the card second: when
+// the card lets its device go, the sounds are back already.
+TEST_F(Sounds, ExitReleasesTheSoundsAndThenShutsTheCard) {
+    struct Watch : Recorder {
+        int free_at_close = -1;
+        void audio_close() override {
+            free_at_close = free_xms_kb();
+            Recorder::audio_close();
+        }
+    } watch;
+    pc::set_host(&watch);
     write_all_sets();
     const word empty = free_xms_kb();
     initsounds();
@@ -127,8 +137,10 @@ TEST_F(Sounds, ExitReleasesTheSoundsAndShutsTheCard) {
     EXPECT_EQ(exit_code([] { dos::exit(0); }), 0);
     EXPECT_EQ(loaded(), 0);
     EXPECT_EQ(free_xms_kb(), empty);
+    EXPECT_EQ(watch.free_at_close, empty) << "the card shut down before the sounds were released";
     EXPECT_TRUE(pc::audio_open(22050, 256, [](std::int8_t*, int) {})) << "the card let the device go";
     pc::audio_close();
+    pc::set_host(&recorder);
 }
 
 TEST_F(Sounds, ExitReleasesTheSoundsWithoutACard) {
