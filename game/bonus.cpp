@@ -106,8 +106,10 @@ void nuage(spritetyp& n, int i) {
     dessine_actif(n);
 }
 
+// The flyers that wait for a chance draw it in every frame, whatever their
+// state: the random sequence stays the original's.
 void volant1(spritetyp& f) {
-    if (f.vx == 1 && chance(1000)) {
+    if (chance(1000) && f.vx == 1) {
         f.vx = 2;
         f.px = 319;
     } else if (f.vx > 1) {
@@ -119,7 +121,7 @@ void volant1(spritetyp& f) {
 // Level 4's plane, one of two frames, towing one of five banners.
 void avion(spritetyp* b) {
     spritetyp& a = b[0];
-    if (a.vx == 1 && chance(250)) {
+    if (chance(250) && a.vx == 1) {
         a.vx = 2;
         a.px = 319;
         typaff = word(2 + hasard(5));
@@ -132,7 +134,7 @@ void avion(spritetyp* b) {
 }
 
 void volant45(spritetyp& f) {
-    if (f.vx == 1 && chance(500)) {
+    if (chance(500) && f.vx == 1) {
         f.vx = 2;
         f.px = std::int16_t(-f.dtx);
     } else if (f.vx > 1) {

@@ -240,6 +240,28 @@ TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     for (byte col : {30, 31, 34}) EXPECT_EQ(compte(vpage, 90, 15, 300, 40, col), 0) << int(col);
 }
 
+struct Tirage {
+    std::int16_t niveau;
+    int objet;
+    std::int16_t vx;
+    int tirages;
+};
+
+TEST_F(Bonus, AChanceThatHitsWhileAnObjectWaitsIsDrawnInEveryState) {
+    // The level-3 flyer, the level-4 plane and flyer: one draw each per
+    // frame, flying or frozen; nothing else of these frames draws.
+    const Tirage cas[] = {
+        {3, 0, 0, 1}, {3, 0, 2, 1}, {4, 0, 0, 2}, {4, 0, 2, 2}, {4, 7, 2, 2},
+    };
+    for (const Tirage& t : cas) {
+        for (int i : {0, 5, 6, 7, 8, 16}) b[i].vx = 0;
+        b[t.objet].vx = t.vx;
+        b[t.objet].px = 100;
+        EXPECT_EQ(tirages(4, [&] { movebonus(c, b, t.niveau, sinus); }), t.tirages)
+            << "level " << t.niveau << ", bonus " << t.objet << ", vx " << t.vx;
+    }
+}
+
 TEST_F(Bonus, AffammoShowsNoRocketOutsideTheScreen) {
     spritetyp arme = uni(55, 26, 41), fusee = uni(9, 21, 40);
     const int tiennent = (320 - 9) / 14 + 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modexlib/modexlib.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 inline byte pixel(word pg, int x, int y) { return pc::plane(x & 3)[word(pg + 80 * y + (x >> 2))]; }
@@ -32,6 +33,26 @@ inline int compte(word pg, int x0, int y0, int x1, int y1, byte col) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) n += pixel(pg, x, y) == col;
     return n;
+}
+
+// The draws the generator seeded with 'graine' makes before the first that
+// gives a chance of 1 in n: r * n / 32768 in 32-bit arithmetic is 0.
+inline int attente_chance(unsigned graine, std::int32_t n) {
+    dos::srand(graine);
+    int k = 0;
+    while (std::int32_t(dos::rand()) * n / 32768 != 0) ++k;
+    return k;
+}
+
+// How many values 'f' takes from the generator seeded with 'graine'.
+inline int tirages(unsigned graine, const std::function<void()>& f) {
+    dos::srand(graine);
+    f();
+    const int suivant = dos::rand();
+    dos::srand(graine);
+    int k = 0;
+    while (dos::rand() != suivant) ++k;
+    return k;
 }
 
 // A 320 by 200 PCX file, 256 colours, run-length coded, grey palette.
