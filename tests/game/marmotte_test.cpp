@@ -52,22 +52,27 @@ TEST_F(Marmottes, AnAppearanceRisesSinksAndEndsOnTheRestLine) {
     }
 }
 
-TEST_F(Marmottes, AWaitingMarmotIsNotDrawnUntilItsChanceComes) {
-    dos::srand(7);
-    marmotte m{100, 150, 150, 0, 0, 0};
-    int attente = 0;
-    while (m.t == 0 && attente < 5000) {
-        movemarmotte(&m, monstre, 16, 32, 48);
-        if (m.t == 0) {
-            ASSERT_EQ(compte(vpage, 0, 0, 320, 200, 10), 0);
-            ++attente;
+TEST_F(Marmottes, AWaitingMarmotRisesOnTheFirstDrawOfItsChance) {
+    for (unsigned graine : {7u, 8u, 1994u}) {
+        SCOPED_TRACE("seed " + std::to_string(graine));
+        const int attendu = attente_chance(graine, 100);
+        dos::srand(graine);
+        efface_page();
+        marmotte m{100, 150, 150, 0, 0, 0};
+        int attente = 0;
+        while (m.t == 0 && attente <= attendu) {
+            movemarmotte(&m, monstre, 16, 32, 48);
+            if (m.t == 0) {
+                ASSERT_EQ(compte(vpage, 0, 0, 320, 200, 10), 0);
+                ++attente;
+            }
         }
+        EXPECT_EQ(attente, attendu);
+        // The first frame of the appearance draws it one row up.
+        EXPECT_EQ(m.t, 2);
+        EXPECT_EQ(m.y, 149);
+        EXPECT_EQ(pixel(vpage, 100, 149), 10);
     }
-    EXPECT_LT(attente, 5000);
-    // The first frame of the appearance draws it one row up.
-    EXPECT_EQ(m.t, 2);
-    EXPECT_EQ(m.y, 149);
-    EXPECT_EQ(pixel(vpage, 100, 149), 10);
 }
 
 struct Tir {
@@ -141,7 +146,7 @@ TEST_F(Marmottes, APopUpShowsForThirtyFramesThenWaits) {
             ++montre;
         }
     }
-    ASSERT_GE(depart, 0);
+    EXPECT_EQ(depart, attente_chance(3, 500));
     EXPECT_EQ(montre, 30);
     EXPECT_EQ(b.vx, 1);
 }
