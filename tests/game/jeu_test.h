@@ -96,6 +96,7 @@ public:
     Donnees(const Donnees&) = delete;
     Donnees& operator=(const Donnees&) = delete;
     std::filesystem::path pcx() const { return d_ / "pcx"; }
+    std::filesystem::path snd() const { return d_ / "snd"; }
 
 private:
     std::filesystem::path d_;

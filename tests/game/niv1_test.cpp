@@ -7,6 +7,7 @@
 #include "jeu_test.h"
 #include "pc/dos.h"
 #include "pc/host.h"
+#include "sons_test.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ struct ecran {
     byte at(int x, int y) const { return px[std::size_t(y) * w + x]; }
 };
 
-// Runs niv1 and hands every retrace of the level to 'joue', with the number
-// of frames since the level first showed something.
-class Partie : public pc::Host {
+// Runs niv1 after the start-up of the game's entry and hands every retrace
+// of the level to 'joue', with the number of frames since the level first
+// showed something; keeps what the card played.
+class Partie : public Recorder {
 public:
     void retrace(std::uint64_t) override {
         pc::displayed(vu.px, vu.w, vu.h);
@@ -39,12 +41,14 @@ public:
     }
     virtual void joue(std::uint64_t n, const ecran& e) = 0;
 
-    word lance(options o) {
+    word lance(options o, const std::string& dossier = BRUMELT_DATA_DIR) {
         pc::set_host(this);
         pc::reset();
-        pc::set_data_dir(BRUMELT_DATA_DIR);
+        pc::set_data_dir(dossier);
         pc::set_calendar_start(1000000);
+        init_xms();
         init_mouse();
+        initsounds();
         dos::srand(1234);
         init_modex();
         const word score = niv1(o);
@@ -259,3 +263,90 @@ TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
 }
 
 }  // namespace
+
+// The piece of a table that becomes element 'index' of 'dest'.
+const piece& element(std::span<const piece> table, tableau dest, int index) {
+    return *std::find_if(table.begin(), table.end(), [&](const piece& p) { return p.dest == dest && p.index == index; });
+}
+
+// Picture i stands at (x, y): every pixel of it that is not transparent and
+// lies on the screen, brightened by snow (+128) where that may be.
+bool montre(const ecran& e, const image_vue& i, int x, int y, bool neige) {
+    int vus = 0;
+    for (int r = 0; r < i.h; ++r)
+        for (int c = 0; c < i.w; ++c) {
+            const byte v = i.px[r * i.w + c];
+            const int sx = x + c, sy = y + r;
+            if (!v || sx < 0 || sx > 319 || sy < 0 || sy > 199) continue;
+            const byte vu = e.at(sx, sy);
+            if (vu != v && !(neige && vu == (v | 128))) return false;
+            ++vus;
+        }
+    return vus > 0;
+}
+
+// One plain shot at an empty spot; the automatic-fire bonus taken as soon as
+// it pops up; then the fire button held on the empty spot, and the quit
+// button.
+class Rafale : public Partie {
+public:
+    static constexpr int cx = 300, cy = 60;  // hits nothing
+    static constexpr std::uint64_t tenu = 120;
+
+    Rafale() {
+        pc::reset();
+        pc::set_data_dir(BRUMELT_DATA_DIR);
+        loadpcx("..\\pcx\\sprite01.pcx");
+        bonus50 = coupe(element(sprite01, tableau::bonus, 2));
+        loadpcx("..\\pcx\\score01.pcx");
+        label = coupe(element(score01, tableau::chiffre, 14));
+        loadpcx("..\\pcx\\mouse01.pcx");
+        for (int i = 0; i < 2; ++i) curseur[i] = coupe({tableau::monstre, 0, std::int16_t(32 * i), 0, 32, 32});
+    }
+
+    void joue(std::uint64_t n, const ecran& e) override {
+        if (!pris) {
+            if (n == 25) sans = e;
+            const bool vu = montre(e, bonus50, 43, 88, true);
+            // Taken in the first frame it shows, so that it is still up when
+            // the click is read; its box lies two rows below the picture.
+            if (n > 30 && vu && !vu_avant) {
+                souris(45, 91, gauche);
+                pris = n;
+                return;
+            }
+            vu_avant = vu;
+            souris(cx, cy, n == 20 ? gauche : 0);
+            return;
+        }
+        if (n == pris + 10) debut = played.size();
+        if (n == pris + 70) avec = e;
+        const bool feu = n >= pris + 10 && n < pris + 10 + tenu;
+        souris(cx, cy, feu ? gauche : n == pris + 20 + tenu ? droite : 0);
+    }
+
+    image_vue bonus50, label, curseur[2];
+    ecran sans, avec;  // before the bonus, and with the button held
+    bool vu_avant = false;
+    std::uint64_t pris = 0;
+    std::size_t debut = 0;  // samples played when the button went down
+};
+
+TEST(Niv1, AutomaticFireChangesTheCursorShowsItsLabelAndFiresEveryFrame) {
+    const Donnees d;  // level 1's pictures, a made-up sound set
+    std::filesystem::copy(std::filesystem::path(BRUMELT_DATA_DIR) / "pcx", d.pcx());
+    ecrit_sons(d.snd(), 1);
+    Rafale p;
+    const word score = p.lance(droitier(), d.pcx().parent_path().string());
+    ASSERT_GT(p.pris, 0u) << "the bonus never popped up";
+    EXPECT_EQ(score, 50);
+    EXPECT_TRUE(montre(p.sans, p.curseur[0], Rafale::cx - 15, Rafale::cy - 11, false));
+    EXPECT_FALSE(montre(p.sans, p.label, 0, 0, false));
+    EXPECT_TRUE(montre(p.avec, p.curseur[1], Rafale::cx - 17, Rafale::cy - 11, false));
+    EXPECT_TRUE(montre(p.avec, p.label, 0, 0, false));
+    EXPECT_EQ(departs(p.played, 0), 1);  // the music, at the start
+    EXPECT_EQ(departs(p.played, 2), 1);  // the plain shot
+    EXPECT_EQ(departs(p.played, 1), 0);  // no marmot was hit
+    // A shot in every frame the button is held, heard in every sixth.
+    EXPECT_EQ(departs(p.played, 3, p.debut), int(Rafale::tenu / 6));
+}
