@@ -192,6 +192,9 @@ TEST_F(Pcx, MissingFilesAreNamedAsTheCallerGaveThem) {
     const std::string longname(79, 'a');
     put("bin/" + longname + ".PCX", pcx_file{}.contents());
     EXPECT_EQ(failed_load(longname.c_str()).first, 1);
+    // However long the name, the message carries all of it.
+    const std::string very_long = "..\\pcx\\" + std::string(300, 'b') + ".pcx";
+    EXPECT_EQ(failed_load(very_long.c_str()), std::make_pair(1, "Le fichier " + very_long + " est manquant ! "));
 }
 
 TEST_F(Pcx, ShortStreamsLeaveTheRestBlackAndLongRunsAreCut) {
