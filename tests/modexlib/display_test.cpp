@@ -77,6 +77,30 @@ TEST_F(Modex, PictureStoredInPageThreeAndCopiedToPageZeroShowsUnchanged) {
     EXPECT_EQ(start_address(), 0);
 }
 
+TEST_F(Modex, PictureGoesInThroughWriteModeZeroWhateverWasLeft) {
+    fill_vscreen_with_pattern();
+    outpw(0x3CE, 0x4105);  // write mode 1 would store the latches instead
+    p13_2_modex(page[1], 16000);
+    EXPECT_EQ(pixel(page[1], 5, 3), vscreen[320 * 3 + 5]);
+    EXPECT_EQ(pixel(page[1], 319, 199), vscreen[63999]);
+    expect_write_mode_0_replace();
+}
+
+TEST_F(Modex, OverlappingCopyRunsForwardsByteByByte) {
+    for (int p = 0; p < 4; ++p) {
+        pc::plane(p)[100] = byte(10 + p);
+        pc::plane(p)[101] = byte(20 + p);
+    }
+    // Each byte copied forwards is read again one step later: the first
+    // address spreads over the whole page.
+    copyscreen(100, 101);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(pc::plane(p)[101], 10 + p);
+        EXPECT_EQ(pc::plane(p)[16100], 10 + p);
+        EXPECT_EQ(pc::plane(p)[16101], 0);
+    }
+}
+
 TEST_F(Modex, PictureLargerThanAPageStopsAtThePage) {
     fill_vscreen_with_pattern();
     p13_2_modex(page[2], 20000);

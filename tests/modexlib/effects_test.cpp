@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "modex_test.h"
 #include "pc/dos.h"
@@ -15,20 +17,27 @@ protected:
     }
 };
 
+// The values of the generator after srand(seed), as r * m / 32768.
+std::vector<int> draws(unsigned seed, std::initializer_list<int> multipliers, int times) {
+    dos::srand(seed);
+    std::vector<int> v;
+    for (int t = 0; t < times; ++t) {
+        for (int m : multipliers) v.push_back(dos::rand() * m / 32768);
+    }
+    return v;
+}
+
 }  // namespace
 
-TEST_F(Snow, InitFlakesStayInTheirRanges) {
+TEST_F(Snow, InitGivesEachFlakeItsColumnRowAndSpeedInThatOrder) {
+    const std::vector<int> r = draws(1234, {319, 199, 5}, 1000);
     dos::srand(1234);
     init_flocons();
-    auto [xmin, xmax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.x < b.x; });
-    auto [ymin, ymax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.y < b.y; });
-    auto [pmin, pmax] = std::minmax_element(flocon, flocon + 1000, [](auto& a, auto& b) { return a.p < b.p; });
-    EXPECT_EQ(xmin->x, 0);
-    EXPECT_EQ(xmax->x, 318);
-    EXPECT_EQ(ymin->y, 0);
-    EXPECT_EQ(ymax->y, 198);
-    EXPECT_EQ(pmin->p, 1);
-    EXPECT_EQ(pmax->p, 5);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(flocon[i].x, r[3 * i]) << i;
+        ASSERT_EQ(flocon[i].y, r[3 * i + 1]) << i;
+        ASSERT_EQ(flocon[i].p, r[3 * i + 2] + 1) << i;
+    }
 }
 
 TEST_F(Snow, MovefloconsMovesTheFirstNModuloAThousand) {
@@ -49,13 +58,14 @@ TEST_F(Snow, MovefloconsMovesTheFirstNModuloAThousand) {
 TEST_F(Snow, AFlakePastTheBottomStartsAgainAtTheTopInTheSameCall) {
     flocon[0] = point{40, 197, 2};
     flocon[1] = point{41, 198, 2};
+    const std::vector<int> r = draws(77, {319, 5}, 1);  // a new column, then a new speed
+    dos::srand(77);
     moveflocons(2);
     EXPECT_EQ(flocon[0].y, 199);
     EXPECT_EQ(pixel(0, 40, 199), 128);
     EXPECT_EQ(flocon[1].y, 0);
-    EXPECT_GE(flocon[1].p, 1);
-    EXPECT_LE(flocon[1].p, 5);
-    EXPECT_LE(flocon[1].x, 318);
+    EXPECT_EQ(flocon[1].x, r[0]);
+    EXPECT_EQ(flocon[1].p, r[1] + 1);
     EXPECT_EQ(pixel(0, flocon[1].x, 0), 128);
     EXPECT_EQ(pixel(0, 41, 198), 0);
 }
@@ -82,6 +92,14 @@ TEST(Sinus, OnePeriodTruncatedTowardZero) {
          {Case{0, 0}, Case{1, 19}, Case{4, 70}, Case{8, 100}, Case{16, 0}, Case{17, -19}, Case{24, -100}}) {
         EXPECT_EQ(table[c.i], c.value) << c.i;
     }
+    // pi is 3.141592653: sin(5 pi / 6) is then a little above 1/2, and
+    // sin(7 pi / 6) and sin(11 pi / 6) fall on either side of -1/2.
+    std::int16_t twelfths[36];
+    sinus_gen(twelfths, 12, 100, 0);
+    EXPECT_EQ(twelfths[5], 50);
+    sinus_gen(twelfths, 36, 100, 0);
+    EXPECT_EQ(twelfths[21], -49);
+    EXPECT_EQ(twelfths[33], -50);
     std::int16_t shifted[128];
     sinus_gen(shifted, 128, 100, 50);
     EXPECT_EQ(shifted[0], 50);

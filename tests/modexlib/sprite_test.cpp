@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "modex_test.h"
+#include "pc/ports.h"
 
 namespace {
 
@@ -82,10 +83,15 @@ TEST_F(Sprites, GetspriteCutsFromItsOffset) {
     freesprite(&s);
 }
 
-TEST_F(Sprites, FreespriteOfANullImageDoesNothing) {
-    spritetyp s{nullptr, 4, 4, 0, 0, 0, 0};
-    freesprite(&s);
-    EXPECT_EQ(s.adr, nullptr);
+TEST_F(Sprites, FreespriteReleasesTheImageAndLeavesTheRecordAsItWas) {
+    spritetyp none{nullptr, 4, 4, 0, 0, 0, 0};
+    freesprite(&none);
+    EXPECT_EQ(none.adr, nullptr);
+    spritetyp s;
+    getsprite(0, 4, 4, &s);
+    byte* const image = s.adr;
+    freesprite(&s);  // an image left unreleased shows in the sanitizer build
+    EXPECT_EQ(s.adr, image);
 }
 
 TEST_F(Sprites, PutspriteRotatesBlocksIntoPlanesByTheStartColumn) {
@@ -161,10 +167,20 @@ TEST_F(Sprites, PutspriteclpLeftEdgeShowsTheSpritesOwnColumns) {
     const spritetyp s = cut(20, 4);
     putspriteclp(page[0], -18, 0, s);
     for (int r = 0; r < 4; ++r) {
-        EXPECT_EQ(pixel(page[0], 0, r), sheet_value(18, r) ? sheet_value(18, r) : 0);
-        EXPECT_EQ(pixel(page[0], 1, r), sheet_value(19, r) ? sheet_value(19, r) : 0);
+        EXPECT_EQ(pixel(page[0], 0, r), sheet_value(18, r));
+        EXPECT_EQ(pixel(page[0], 1, r), sheet_value(19, r));
         EXPECT_EQ(pixel(page[0], 2, r), 0);
     }
+}
+
+TEST_F(Sprites, PutspriteclpDrawsInWriteModeZeroWhateverWasLeft) {
+    const spritetyp s = cut(8, 4);
+    outpw(0x3CE, 0x4105);  // write mode 1 would store the latches instead
+    const memory before = video_memory();
+    putspriteclp(page[0], 10, 10, s);
+    const memory expected = expected_draw(
+        before, page[0], 10, s, [](int r) { return 10 + r; }, [](int, int) { return true; });
+    EXPECT_TRUE(same_memory(video_memory(), expected));
 }
 
 TEST_F(Sprites, PutspriteclpEntirelyOffTheScreenDrawsNothing) {
