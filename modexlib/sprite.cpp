@@ -34,15 +34,23 @@ void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spri
         map_mask(byte(1 << (plane & 3)));
         word dst = word(start + (plane >= 4 ? 1 : 0));
         int rel_y = 0;
-        for (int r = 0; r < s.dty; ++r, src += n) {
-            vmem_store_nz(dst, src, dword(n));
-            rel_y += add_y;
+        // Rows on consecutive lines go in one block store. A run ends with
+        // the first row after which rel_y reaches 100: the next row repeats
+        // its line.
+        for (int r = 0; r < s.dty;) {
+            const int left = s.dty - r;
+            const int rows = add_y > 0 ? std::min(left, (100 - rel_y + add_y - 1) / add_y) : left;
+            vmem_store_nz_rows(dst, word(direction), src + r * n, dword(n), dword(n), dword(rows));
+            rel_y += rows * add_y;
+            int advance = rows;
             if (rel_y >= 100) {
                 rel_y -= 100;
-            } else {
-                dst = word(dst + direction);
+                --advance;
             }
+            dst = word(dst + advance * direction);
+            r += rows;
         }
+        src += n * s.dty;
     }
 }
 
@@ -99,12 +107,10 @@ void putspriteclp(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite
         if (first < end) {
             const int sx = x0 + 4 * first;
             map_mask(byte(1 << (sx & 3)));
-            word dst = word(pg_ofs + ROW * top + sx / 4);
+            const word dst = word(pg_ofs + ROW * top + sx / 4);
             const byte* src = block + clip_up * n + first;
-            for (int r = 0; r < rows; ++r, src += n) {
-                vmem_store_nz(dst, src, dword(end - first));
-                dst = word(dst + ROW);
-            }
+            // a negative height passes the tests above and draws nothing
+            if (rows > 0) vmem_store_nz_rows(dst, ROW, src, dword(n), dword(end - first), dword(rows));
         }
         block += n * dty;
     }

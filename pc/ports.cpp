@@ -70,7 +70,10 @@ byte inp(word port) {
     }
 }
 
-void outpw(word port, word value) {
+// Flattened so that the index and the data write each decode the port at a
+// jump of their own: one shared jump alternating between the two targets
+// mispredicts on every register write.
+[[gnu::flatten]] void outpw(word port, word value) {
     outp(port, byte(value));
     outp(word(port + 1), byte(value >> 8));
 }

@@ -4,6 +4,7 @@
 // enables. The block forms give the byte loop's result; for the register
 // states the programs draw in they move whole runs per plane.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "vga.h"
@@ -17,8 +18,8 @@ byte rotate(byte v) {
     return byte(v >> n | v << (8 - n));
 }
 
-byte combine(byte data, byte latch) {
-    switch (vga.gc[gc_data_rotate] >> 3 & 0x03) {
+byte combine(int function, byte data, byte latch) {
+    switch (function) {
     case 1: return data & latch;
     case 2: return data | latch;
     case 3: return data ^ latch;
@@ -40,19 +41,36 @@ byte plane_data(int p, byte value, byte& mask) {
     }
 }
 
+// Any register state. The registers are read before the first plane is
+// written: a byte store may alias anything, so the compiler would read them
+// again after it.
 void write_planes(word offset, byte value, byte planes_enabled) {
-    byte mask_base = vga.gc[gc_bit_mask];
-    for (int p = 0; p < 4; ++p) {
-        if (!(planes_enabled >> p & 1)) continue;
-        byte latch = vga.latch[p];
-        if (write_mode() == 1) {
-            vga.planes[p][offset] = latch;
-            continue;
+    const byte mode = write_mode();
+    const byte mask_base = vga.gc[gc_bit_mask];
+    const int function = vga.gc[gc_data_rotate] >> 3 & 0x03;
+    for (unsigned left = planes_enabled; left; left &= left - 1) {
+        const int p = std::countr_zero(left);
+        const byte latch = vga.latch[p];
+        byte out = latch;
+        if (mode != 1) {
+            byte mask = mask_base;
+            const byte data = combine(function, plane_data(p, value, mask), latch);
+            out = byte((data & mask) | (latch & ~mask));
         }
-        byte mask = mask_base;
-        byte data = combine(plane_data(p, value, mask), latch);
-        vga.planes[p][offset] = byte((data & mask) | (latch & ~mask));
+        vga.planes[p][offset] = out;
     }
+}
+
+// Out of line, so that the common write keeps to a few registers.
+[[gnu::noinline]] void write_any_state(word addr, byte value) {
+    byte enabled = vga.seq[seq_map_mask];
+    word offset = addr;
+    if (chain4()) {
+        // chain 4: the two low address bits pick the plane
+        enabled &= byte(1 << (addr & 3));
+        offset = word(addr & ~3);
+    }
+    write_planes(offset, value, enabled);
 }
 
 // The register state of a plain store: write mode 0, replace, no rotation,
@@ -92,22 +110,97 @@ void skip_overwritten(word& dst, const byte*& src, dword& count) {
     count = 0x10000;
 }
 
-void copy_nonzero(byte* out, const byte* in, dword n) {
-    dword i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t v, d;
-        std::memcpy(&v, in + i, 8);
-        if (!v) continue;
-        std::memcpy(&d, out + i, 8);
-        constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-        // high bit of each byte set where the byte is not 0
-        std::uint64_t nonzero = (((v & low7) + low7) | v) & ~low7;
-        std::uint64_t keep = (nonzero >> 7) * 0xFF;
-        d = (d & ~keep) | (v & keep);
-        std::memcpy(out + i, &d, 8);
+using bytes4 = byte __attribute__((vector_size(4)));
+using bytes8 = byte __attribute__((vector_size(8)));
+using bytes16 = byte __attribute__((vector_size(16)));
+
+// A chunk of bytes at once: each non-zero source byte replaces its
+// destination.
+template <class Chunk>
+Chunk merged_nonzero(const byte* out, const byte* in) {
+    Chunk s, d;
+    std::memcpy(&s, in, sizeof s);
+    std::memcpy(&d, out, sizeof d);
+    return s | (d & Chunk(s == 0));
+}
+
+// Whole chunks, the last one flush with the end and overlapping the one
+// before: it is merged before anything is stored, so the overlap gets the
+// same bytes twice and no load waits on a store it half overlaps.
+template <class Chunk>
+[[gnu::always_inline]] inline void copy_nonzero_chunks(byte* out, const byte* in, dword n) {
+    constexpr dword size = sizeof(Chunk);
+    const Chunk last = merged_nonzero<Chunk>(out + n - size, in + n - size);
+    for (dword i = 0; i + size < n; i += size) {
+        const Chunk c = merged_nonzero<Chunk>(out + i, in + i);
+        std::memcpy(out + i, &c, size);
     }
-    for (; i < n; ++i)
+    std::memcpy(out + n - size, &last, size);
+}
+
+void copy_nonzero_bytes(byte* out, const byte* in, dword n) {
+    for (dword i = 0; i < n; ++i)
         if (in[i]) out[i] = in[i];
+}
+
+// Calls f with the copy for n bytes or more: the widest chunk that fits.
+template <class F>
+void with_copy_for(dword n, F f) {
+    if (n >= 16) {
+        f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes16>(out, in, k); });
+    } else if (n >= 8) {
+        f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes8>(out, in, k); });
+    } else if (n >= 4) {
+        f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes4>(out, in, k); });
+    } else {
+        f(copy_nonzero_bytes);
+    }
+}
+
+void copy_nonzero(byte* out, const byte* in, dword n) {
+    with_copy_for(n, [&](auto copy) { copy(out, in, n); });
+}
+
+// The first n bytes of a chunk (n below 16) set.
+bytes16 first_bytes(dword n) {
+    static constexpr byte ones_then_zeros[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    bytes16 m;
+    std::memcpy(&m, ones_then_zeros + 16 - n, sizeof m);
+    return m;
+}
+
+// How many of the first rows can be read as a whole 16-byte chunk without
+// reading past the end of the last row.
+dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
+    if (count >= 16 || src_pitch == 0 || rows == 0) return 0;
+    const std::uint64_t behind = (16 - count + src_pitch - 1) / src_pitch;  // rows that must follow
+    return rows > behind ? dword(rows - behind) : 0;
+}
+
+// The rows of one plane in order; a row that wraps goes in two runs. A row
+// shorter than 16 bytes goes in one chunk where it can: the source bytes
+// past it (of the rows that follow) count as transparent, so the
+// destination bytes past it are written back as they were.
+template <class Copy>
+void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword src_pitch, dword count,
+                  dword rows, Copy copy) {
+    const dword whole = rows_readable_whole(src_pitch, count, rows);
+    const bytes16 row_bytes = whole ? first_bytes(count) : bytes16{};
+    for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
+        if (r < whole && dst + 16 <= 0x10000) {
+            bytes16 s, d;
+            std::memcpy(&s, src, sizeof s);
+            std::memcpy(&d, plane + dst, sizeof d);
+            s &= row_bytes;
+            d = s | (d & bytes16(s == 0));
+            std::memcpy(plane + dst, &d, sizeof d);
+        } else if (dst + count <= 0x10000) {
+            copy(plane + dst, src, count);
+        } else {
+            in_runs(dst, 0, count, [&](word d, word, dword done, dword n) { copy_nonzero(plane + d, src + done, n); });
+        }
+    }
 }
 
 }  // namespace
@@ -116,10 +209,16 @@ void copy_nonzero(byte* out, const byte* in, dword n) {
 using namespace pc;
 
 byte vmem_read(word addr) {
-    word offset = chain4() ? word(addr & ~3) : addr;
+    // registers first: the latch stores below may alias them
+    const bool chained = chain4();
+    const byte mode = vga.gc[gc_mode];
+    const byte read_map = vga.gc[gc_read_map];
+    const word offset = chained ? word(addr & ~3) : addr;
     for (int p = 0; p < 4; ++p) vga.latch[p] = vga.planes[p][offset];
-    if (chain4()) return vga.latch[addr & 3];
-    if (!(vga.gc[gc_mode] & 0x08)) return vga.latch[vga.gc[gc_read_map]];
+    // the byte comes from its plane, not back from the latch just stored,
+    // which would wait for the store
+    if (chained) return vga.planes[addr & 3][offset];
+    if (!(mode & 0x08)) return vga.planes[read_map][offset];
     // read mode 1: a bit is 1 where every plane that counts matches the
     // colour compare value
     byte result = 0xFF;
@@ -132,13 +231,21 @@ byte vmem_read(word addr) {
 }
 
 void vmem_write(word addr, byte value) {
-    byte enabled = vga.seq[seq_map_mask];
-    if (chain4()) {
-        // chain 4: the two low address bits pick the plane
-        write_planes(word(addr & ~3), value, enabled & (1 << (addr & 3)));
+    const byte enabled = vga.seq[seq_map_mask];
+    const byte rotation = vga.gc[gc_data_rotate];
+    if (chain4() || write_mode() != 0 || (rotation & 0x07) || (vga.gc[gc_enable_set_reset] & enabled)) {
+        write_any_state(addr, value);
         return;
     }
-    write_planes(addr, value, enabled);
+    // write mode 0 with the CPU byte itself: combined with the latch under
+    // the bit mask
+    const byte mask = vga.gc[gc_bit_mask];
+    const int function = rotation >> 3 & 0x03;
+    for (unsigned left = enabled; left; left &= left - 1) {
+        const int p = std::countr_zero(left);
+        const byte latch = vga.latch[p];
+        vga.planes[p][addr] = byte((combine(function, value, latch) & mask) | (latch & ~mask));
+    }
 }
 
 void vmem_movsb(word dst, word src, dword count) {
@@ -171,14 +278,18 @@ void vmem_store(word dst, const byte* src, dword count) {
     });
 }
 
-void vmem_store_nz(word dst, const byte* src, dword count) {
+void vmem_store_nz(word dst, const byte* src, dword count) { vmem_store_nz_rows(dst, 0, src, 0, count, 1); }
+
+void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows) {
     if (!plain_store()) {
-        for (dword i = 0; i < count; ++i)
-            if (src[i]) vmem_write(word(dst + i), src[i]);
+        for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch)
+            for (dword i = 0; i < count; ++i)
+                if (src[i]) vmem_write(word(dst + i), src[i]);
         return;
     }
-    in_runs(dst, 0, count, [&](word d, word, dword done, dword n) {
-        each_enabled_plane([&](byte* plane) { copy_nonzero(plane + d, src + done, n); });
+    // the planes are apart, so plane by plane gives the byte loop's result
+    with_copy_for(count, [&](auto copy) {
+        each_enabled_plane([&](byte* plane) { rows_nonzero(plane, dst, dst_pitch, src, src_pitch, count, rows, copy); });
     });
 }
 

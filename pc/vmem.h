@@ -19,5 +19,8 @@ void vmem_store(word dst, const byte* src, dword count);
 // The same, leaving the addresses whose source byte is 0 untouched (the
 // transparent sprite row: a byte copy with a zero test).
 void vmem_store_nz(word dst, const byte* src, dword count);
+// vmem_store_nz for row r = 0..rows-1 from src + r*src_pitch to
+// dst + r*dst_pitch (wrapping at 64 KB), in that order: a sprite block.
+void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows);
 // rep stosw: count words (low byte first) from dst.
 void vmem_stosw(word dst, word value, dword count);
