@@ -153,7 +153,6 @@ void BM_level_frame(benchmark::State& state) {
         sprites.push_back(sheet_sprite(std::int16_t(24 + 4 * (i % 5)), std::int16_t(20 + 2 * (i % 7))));
     }
     spritetyp cursor = sheet_sprite(32, 32);
-    std::vector<byte> shown;
     std::vector<std::uint32_t> rgb;
     int w, h;
     int frame = 0;
@@ -172,8 +171,7 @@ void BM_level_frame(benchmark::State& state) {
         putspriteclp(vpage, std::int16_t(frame % 320 - 15), 90, cursor);
         switchp();
         if (convert) {
-            pc::displayed(shown, w, h);
-            pc::to_rgb32(shown, rgb);
+            pc::displayed_rgb32(rgb, w, h);
             benchmark::DoNotOptimize(rgb.data());
         }
         ++frame;

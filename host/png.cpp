@@ -40,11 +40,9 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, i
 }
 
 bool save_screen_png(const std::string& path) {
-    std::vector<byte> indices;
     std::vector<std::uint32_t> rgb;
     int w, h;
-    pc::displayed(indices, w, h);
-    pc::to_rgb32(indices, rgb);
+    pc::displayed_rgb32(rgb, w, h);
     return write_png(path, rgb, w, h);
 }
 

@@ -36,8 +36,9 @@ std::uint64_t now_ns();
 std::uint64_t frame_count();
 // The picture the card shows now, as palette indices.
 void displayed(std::vector<byte>& indices, int& w, int& h);
-// Those indices through the DAC, as 0x00RRGGBB (black while the screen is off).
-void to_rgb32(const std::vector<byte>& indices, std::vector<std::uint32_t>& rgb);
+// The same picture through the DAC, as 0x00RRGGBB (black while the screen
+// is off): what the hosts show.
+void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h);
 
 // Input, as the hardware would deliver it.
 void mouse_set(int x, int y, int buttons);  // driver units, clamped to its range

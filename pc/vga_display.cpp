@@ -2,7 +2,7 @@
 // it took at the last retrace, a row every Offset words, in the addressing
 // the Underline and Mode Control registers choose; CRTC 04h moves scan lines
 // sideways. The text screen is drawn from B800h with the 8x16 font.
-#include <algorithm>
+#include <cstring>
 
 #include "conventional.h"
 #include "machine.h"
@@ -16,39 +16,86 @@ namespace {
 // The DAC entries the attribute controller gives the 16 text colours.
 constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// CRTC 04h in effect on each displayed scan line of the frame being scanned.
-std::vector<byte> retrace_start_by_line(int lines) {
-    std::vector<byte> by_line(lines, vga.retrace_start_at_frame);
-    for (auto [from, value] : vga.retrace_start_changes)
-        for (int l = std::max(from, 0); l < lines; ++l) by_line[l] = value;
-    return by_line;
+// CRTC 04h line by line over the frame being scanned. The changes are in
+// time order, so in order of their first line: a cursor walks them.
+class RetraceStartByLine {
+public:
+    byte at(int line) {
+        const auto& changes = vga.retrace_start_changes;
+        while (next < changes.size() && changes[next].first <= line) value = changes[next++].second;
+        return value;
+    }
+
+private:
+    byte value = vga.retrace_start_at_frame;
+    std::size_t next = 0;
+};
+
+// One displayed line moved dx pixels left, each pixel read on its own.
+template <class Pixel, class Colour>
+void draw_shifted_line(Pixel* line, int w, word row, int dx, int address_shift, Colour colour) {
+    for (int x = 0; x < w; ++x) {
+        int sx = x + dx;
+        byte index = 0;
+        if (sx >= 0 && sx < w) {
+            word address = word(word(row + sx / 4) << address_shift);
+            index = vga.planes[sx & 3][address];
+        }
+        line[x] = colour(index);
+    }
 }
 
-void draw_graphics(std::vector<byte>& out, int w, int h) {
+// The common line: byte addressing, unshifted, not wrapping, four pixels
+// (one from each plane) per address.
+template <class Pixel, class Colour>
+void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
+    int i = 0;
+    // eight addresses of each plane at a time: one load per plane
+    for (; i + 8 <= w / 4; i += 8, line += 32) {
+        std::uint64_t q0, q1, q2, q3;
+        std::memcpy(&q0, vga.planes[0] + row + i, 8);
+        std::memcpy(&q1, vga.planes[1] + row + i, 8);
+        std::memcpy(&q2, vga.planes[2] + row + i, 8);
+        std::memcpy(&q3, vga.planes[3] + row + i, 8);
+        for (int k = 0; k < 8; k += 2, q0 >>= 16, q1 >>= 16, q2 >>= 16, q3 >>= 16) {
+            line[4 * k] = colour(byte(q0));
+            line[4 * k + 1] = colour(byte(q1));
+            line[4 * k + 2] = colour(byte(q2));
+            line[4 * k + 3] = colour(byte(q3));
+            line[4 * k + 4] = colour(byte(q0 >> 8));
+            line[4 * k + 5] = colour(byte(q1 >> 8));
+            line[4 * k + 6] = colour(byte(q2 >> 8));
+            line[4 * k + 7] = colour(byte(q3 >> 8));
+        }
+    }
+    for (; i < w / 4; ++i, line += 4)
+        for (int p = 0; p < 4; ++p) line[p] = colour(vga.planes[p][row + i]);
+}
+
+template <class Pixel, class Colour>
+void draw_graphics(Pixel* out, int w, int h, Colour colour) {
     int address_shift = (vga.crtc[crtc_underline] & 0x40) ? 2      // double-word
                         : (vga.crtc[crtc_mode_control] & 0x40) ? 0  // byte
                                                                   : 1;  // word
     word row = vga.start_latched;
     word stride = word(vga.crtc[crtc_offset] * 2);
-    auto shifts = retrace_start_by_line(h * vga.shape.scans_per_row);
+    RetraceStartByLine shifts;
     for (int y = 0; y < h; ++y, row = word(row + stride)) {
         // one character clock later moves the line four pixels left
-        int dx = (shifts[y * vga.shape.scans_per_row] - vga.shape.retrace_start) * 4;
-        for (int x = 0; x < w; ++x) {
-            int sx = x + dx;
-            byte index = 0;
-            if (sx >= 0 && sx < w) {
-                word address = word(word(row + sx / 4) << address_shift);
-                index = vga.planes[sx & 3][address];
-            }
-            out[y * w + x] = index;
+        int dx = (shifts.at(y * vga.shape.scans_per_row) - vga.shape.retrace_start) * 4;
+        Pixel* line = out + std::size_t(y) * w;
+        if (dx == 0 && address_shift == 0 && w % 4 == 0 && row + w / 4 <= 0x10000) {
+            draw_plain_line(line, w, row, colour);
+        } else {
+            draw_shifted_line(line, w, row, dx, address_shift, colour);
         }
     }
 }
 
 // The cursor: scan lines 0Ah to 0Bh of its cell in the cell's colour,
 // blinking every 8 frames; 0Ah bit 5 turns it off.
-void draw_cursor(std::vector<byte>& out, int w) {
+template <class Pixel, class Colour>
+void draw_cursor(Pixel* out, int w, Colour colour) {
     if ((vga.crtc[crtc_cursor_start] & 0x20) || frame_count() / 8 % 2) return;
     int at = (vga.crtc[crtc_cursor_high] << 8 | vga.crtc[crtc_cursor_low]) - vga.start_latched;
     if (at < 0 || at >= 80 * 25) return;
@@ -56,40 +103,47 @@ void draw_cursor(std::vector<byte>& out, int w) {
     int first = vga.crtc[crtc_cursor_start] & 0x1F, last = vga.crtc[crtc_cursor_end] & 0x1F;
     for (int gy = first; gy <= last && gy < glyph_height; ++gy)
         for (int gx = 0; gx < 8; ++gx)
-            out[(at / 80 * glyph_height + gy) * w + at % 80 * 8 + gx] = text_colours[attribute & 0x0F];
+            out[(at / 80 * glyph_height + gy) * w + at % 80 * 8 + gx] = colour(text_colours[attribute & 0x0F]);
 }
 
-void draw_text(std::vector<byte>& out, int w) {
+// Every pixel of the 80 by 25 cells.
+template <class Pixel, class Colour>
+void draw_text(Pixel* out, int w, Colour colour) {
     const byte* cells = MK_FP(text_seg, word(vga.start_latched * 2));
     for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 80; ++col) {
             const byte* cell = cells + 2 * (row * 80 + col);
             const byte* g = glyph(cell[0]);
-            byte fg = text_colours[cell[1] & 0x0F], bg = text_colours[cell[1] >> 4 & 0x07];
+            Pixel fg = colour(text_colours[cell[1] & 0x0F]), bg = colour(text_colours[cell[1] >> 4 & 0x07]);
             for (int gy = 0; gy < glyph_height; ++gy) {
-                byte* line = &out[(row * glyph_height + gy) * w + col * 8];
+                Pixel* line = &out[(row * glyph_height + gy) * w + col * 8];
                 for (int gx = 0; gx < 8; ++gx) line[gx] = (g[gy] >> (7 - gx) & 1) ? fg : bg;
             }
         }
     }
 }
 
-}  // namespace
-
-void displayed(std::vector<byte>& indices, int& w, int& h) {
+// The whole picture, each palette index through 'colour'.
+template <class Pixel, class Colour>
+void draw(std::vector<Pixel>& out, int& w, int& h, Colour colour) {
     w = vga.shape.width;
     h = vga.shape.height;
-    indices.assign(std::size_t(w) * h, 0);
+    out.resize(std::size_t(w) * h);
     if (vga.shape.mode == VideoMode::text80x25) {
-        draw_text(indices, w);
-        draw_cursor(indices, w);
+        draw_text(out.data(), w, colour);
+        draw_cursor(out.data(), w, colour);
     } else {
-        draw_graphics(indices, w, h);
+        draw_graphics(out.data(), w, h, colour);
     }
 }
 
-void to_rgb32(const std::vector<byte>& indices, std::vector<std::uint32_t>& rgb) {
-    rgb.resize(indices.size());
+}  // namespace
+
+void displayed(std::vector<byte>& indices, int& w, int& h) {
+    draw(indices, w, h, [](byte index) { return index; });
+}
+
+void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h) {
     bool screen_off = vga.seq[seq_clocking] & 0x20;
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
@@ -97,7 +151,11 @@ void to_rgb32(const std::vector<byte>& indices, std::vector<std::uint32_t>& rgb)
         auto c = [&](int k) { return std::uint32_t(vga.dac[3 * i + k] << 2 | vga.dac[3 * i + k] >> 4); };
         colours[i] = screen_off ? 0 : c(0) << 16 | c(1) << 8 | c(2);
     }
-    for (std::size_t i = 0; i < indices.size(); ++i) rgb[i] = colours[indices[i]];
+    // Hidden from the optimiser, so that the look-ups stay scalar loads:
+    // building vector stores out of them is slower.
+    const std::uint32_t* table = colours;
+    asm("" : "+r"(table));
+    draw(rgb, w, h, [&](byte index) { return table[index]; });
 }
 
 byte* plane(int p) { return vga.planes[p & 3]; }

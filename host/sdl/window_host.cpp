@@ -30,7 +30,6 @@ struct WindowHost::Impl {
     SDL_Texture* sharp = nullptr;    // the same, enlarged k times with hard edges
     int picture_w = 0, picture_h = 0, k = 0;
     SDL_Rect shown{};                // where the picture lands, in window pixels
-    std::vector<byte> indices;
     std::vector<std::uint32_t> rgb, rgb_shown;
     bool window_changed = true;  // resized, exposed: draw even an unchanged picture
 
@@ -97,11 +96,10 @@ bool WindowHost::Impl::open_window() {
 // without uneven ones.
 void WindowHost::Impl::present() {
     int w, h;
-    pc::displayed(indices, w, h);
-    pc::to_rgb32(indices, rgb);
+    pc::displayed_rgb32(rgb, w, h);
     // a still picture is not drawn again: an idle program costs no drawing
     if (rgb == rgb_shown && !window_changed) return;
-    rgb_shown = rgb;
+    rgb_shown.swap(rgb);  // the next picture overwrites every pixel
     window_changed = false;
     if (w != picture_w || h != picture_h) {
         if (picture) SDL_DestroyTexture(picture);
@@ -110,7 +108,7 @@ void WindowHost::Impl::present() {
         picture_w = w, picture_h = h;
         k = 0;
     }
-    SDL_UpdateTexture(picture, nullptr, rgb.data(), w * 4);
+    SDL_UpdateTexture(picture, nullptr, rgb_shown.data(), w * 4);
 
     int out_w, out_h;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);

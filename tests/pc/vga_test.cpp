@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -55,6 +56,44 @@ TEST_F(Vga, OrDataRotateCombinesWithTheLatch) {
         vmem_write(81, c.col);
         gc(0x03, 0x00);
         EXPECT_EQ(pc::plane(1)[81], c.expect) << int(c.old) << " | " << int(c.col);
+    }
+}
+
+// One byte written to plane 1 (latch 0xAA) in each write mode and data
+// path: the CPU byte rotated, combined with the latch, masked; set/reset;
+// the latch itself.
+TEST_F(Vga, WritesCombineTheCpuByteLatchAndBitMask) {
+    struct Case {
+        const char* what;
+        byte mode, rotate, bit_mask, set_reset, enable_set_reset, value, expect;
+    };
+    const Case cases[] = {
+        {"replace", 0x40, 0x00, 0xFF, 0x00, 0x00, 0x3C, 0x3C},
+        {"bit mask", 0x40, 0x00, 0x0F, 0x00, 0x00, 0x55, 0xA5},
+        {"AND", 0x40, 0x08, 0xFF, 0x00, 0x00, 0x3C, 0x28},
+        {"OR under a bit mask", 0x40, 0x10, 0xF0, 0x00, 0x00, 0x42, 0xEA},
+        {"XOR", 0x40, 0x18, 0xFF, 0x00, 0x00, 0x0F, 0xA5},
+        {"rotated by 1", 0x40, 0x01, 0xFF, 0x00, 0x00, 0x03, 0x81},
+        {"set/reset on the plane", 0x40, 0x00, 0xFF, 0x02, 0x02, 0x12, 0xFF},
+        {"set/reset on another plane", 0x40, 0x00, 0xFF, 0x01, 0x01, 0x12, 0x12},
+        {"write mode 1", 0x41, 0x00, 0xFF, 0x00, 0x00, 0x12, 0xAA},
+        {"write mode 2", 0x42, 0x00, 0xFF, 0x00, 0x00, 0x02, 0xFF},
+        {"write mode 3", 0x43, 0x00, 0xFF, 0x02, 0x00, 0x0F, 0xAF},
+    };
+    unchained_13h();
+    for (const Case& c : cases) {
+        pc::plane(1)[500] = 0xAA;
+        pc::plane(0)[900] = pc::plane(1)[900] = 0x77;
+        seq(0x02, 0x02);
+        gc(0x05, c.mode);
+        gc(0x03, c.rotate);
+        gc(0x08, c.bit_mask);
+        gc(0x00, c.set_reset);
+        gc(0x01, c.enable_set_reset);
+        vmem_read(500);
+        vmem_write(900, c.value);
+        EXPECT_EQ(pc::plane(1)[900], c.expect) << c.what;
+        EXPECT_EQ(pc::plane(0)[900], 0x77) << c.what << ": plane 0 is not enabled";
     }
 }
 
@@ -145,6 +184,37 @@ TEST_P(BlockForms, StoresMatchTheByteLoop) {
                     for (dword i = 0; i < s.count; ++i)
                         if (src[i]) vmem_write(word(s.dst + i), src[i]);
                 });
+    }
+}
+
+// Sprite blocks: short rows (read as one chunk where the rows that follow
+// allow it), rows across the end of video memory, rows upwards, rows on one
+// line, rows overlapping one another, one source row for all.
+TEST_P(BlockForms, StoreNzRowsMatchesTheByteLoop) {
+    struct Rows { word dst, dst_pitch; dword src_pitch, count, rows; };
+    const Rows cases[] = {
+        {16403, 80, 9, 9, 30},   {100, 80, 16, 16, 64},    {7, 80, 40, 33, 10},        {200, 80, 3, 3, 8},
+        {300, 80, 5, 0, 4},      {65366, 80, 12, 12, 6},   {65530, 80, 6, 6, 3},       {5000, word(-80), 10, 10, 20},
+        {1234, 0, 7, 7, 5},      {4000, 3, 10, 10, 12},    {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
+        {20, 80, 24, 6, 10},     {30000, 80, 1, 15, 40},
+    };
+    std::mt19937 rng(5);
+    for (Rows c : cases) {
+        // exactly as long as the rows, so that reading past the last one shows
+        std::vector<byte> src(c.rows ? (c.rows - 1) * c.src_pitch + c.count : 0);
+        for (auto& b : src) b = byte(rng() % 3 == 0 ? 0 : rng());
+        compare([&] { vmem_store_nz_rows(c.dst, c.dst_pitch, src.data(), c.src_pitch, c.count, c.rows); },
+                [&] {
+                    for (dword r = 0; r < c.rows; ++r)
+                        for (dword i = 0; i < c.count; ++i) {
+                            byte v = src[r * c.src_pitch + i];
+                            if (v) vmem_write(word(c.dst + r * c.dst_pitch + i), v);
+                        }
+                });
+        if (HasFailure()) {
+            ADD_FAILURE() << "rows at " << c.dst << " pitch " << c.dst_pitch << ", " << c.count << " bytes";
+            return;
+        }
     }
 }
 
@@ -249,15 +319,107 @@ TEST_F(Vga, PictureThroughTheDacAndScreenOff) {
     pc::plane(0)[0] = 1;
     outp(0x3C8, 1);
     for (byte v : {63, 32, 0}) outp(0x3C9, v);
-    std::vector<byte> px;
     std::vector<std::uint32_t> rgb;
     int w, h;
-    pc::displayed(px, w, h);
-    pc::to_rgb32(px, rgb);
+    pc::displayed_rgb32(rgb, w, h);
     EXPECT_EQ(rgb[0], 0xFF8200u);
     seq(0x01, 0x21);
-    pc::to_rgb32(px, rgb);
+    pc::displayed_rgb32(rgb, w, h);
     EXPECT_EQ(rgb[0], 0u);
+}
+
+void fill_planes_randomly(unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int p = 0; p < 4; ++p)
+        for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(rng());
+}
+
+// The byte pixel x of row y comes from in byte or word addressing.
+byte scanned(word start, int x, int y, bool word_addressing) {
+    word address = word(start + 80 * y + x / 4);
+    return pc::plane(x & 3)[word_addressing ? word(address << 1) : address];
+}
+
+TEST_F(Vga, TheShownPictureScansThePlanesFromTheStartAddress) {
+    struct Case { word start; bool word_addressing; };
+    for (Case c : {Case{0, false}, Case{16000, false}, Case{65500, false}, Case{100, true}}) {
+        unchained_13h();
+        fill_planes_randomly(c.start);
+        if (c.word_addressing) crtc(0x17, byte(read_crtc(0x17) & ~0x40));
+        show(c.start);
+        wait_retrace();
+        std::vector<byte> px;
+        int w, h;
+        pc::displayed(px, w, h);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += px[y * w + x] != scanned(c.start, x, y, c.word_addressing);
+        EXPECT_EQ(wrong, 0) << "start " << c.start << (c.word_addressing ? " word" : " byte") << " addressing";
+    }
+}
+
+// CRTC 04h one higher from scan line 100 to 159: rows 50 to 79 (each shown
+// twice) are four pixels to the left, with black coming in on the right.
+TEST_F(Vga, ABandOfScanLinesShiftsOnlyItsRows) {
+    unchained_13h();
+    fill_planes_randomly(11);
+    crtc(0x11, byte(read_crtc(0x11) & 0x7F));
+    wait_retrace();
+    auto to_scan_line_start = [](int lines) {
+        for (int i = 0; i < lines; ++i) {
+            while (!(inp(0x3DA) & 0x01)) {}
+            while (inp(0x3DA) & 0x01) {}
+        }
+    };
+    to_scan_line_start(100);  // the beam starts scan line 99
+    crtc(0x04, 0x55);
+    to_scan_line_start(60);
+    crtc(0x04, 0x54);
+    std::vector<byte> px;
+    int w, h;
+    pc::displayed(px, w, h);
+    for (int y = 0; y < h; ++y) {
+        const int dx = y >= 50 && y < 80 ? 4 : 0;
+        int wrong = 0;
+        for (int x = 0; x < w; ++x) wrong += px[y * w + x] != (x + dx < w ? scanned(0, x + dx, y, false) : 0);
+        EXPECT_EQ(wrong, 0) << "row " << y << " moved " << dx;
+    }
+}
+
+// What the hosts show: each shown index through the DAC, 6 bits widened to
+// 8 by repeating the top bits; black while the screen is off.
+TEST_F(Vga, TheHostPictureIsTheShownIndicesThroughTheDac) {
+    std::mt19937 rng(2);
+    for (byte mode : {byte(0x13), byte(0x03)}) {
+        if (mode == 0x13) {
+            unchained_13h();
+            fill_planes_randomly(3);
+        } else {
+            set_mode(mode);
+            dos::printf("Brumelt \xFE text");
+        }
+        outp(0x3C8, 0);
+        for (int i = 0; i < 768; ++i) outp(0x3C9, byte(rng() & 0x3F));
+        std::vector<byte> px;
+        std::vector<std::uint32_t> rgb;
+        int w, h, rgb_w, rgb_h;
+        pc::displayed(px, w, h);
+        pc::displayed_rgb32(rgb, rgb_w, rgb_h);
+        ASSERT_EQ(rgb_w, w);
+        ASSERT_EQ(rgb_h, h);
+        ASSERT_EQ(rgb.size(), px.size());
+        auto wide = [](byte c) { return std::uint32_t(c << 2 | c >> 4); };
+        int wrong = 0;
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const byte* e = pc::dac() + 3 * px[i];
+            wrong += rgb[i] != (wide(e[0]) << 16 | wide(e[1]) << 8 | wide(e[2]));
+        }
+        EXPECT_EQ(wrong, 0) << "mode " << int(mode);
+        outp(0x3C4, 0x01);
+        outp(0x3C5, byte(inp(0x3C5) | 0x20));
+        pc::displayed_rgb32(rgb, rgb_w, rgb_h);
+        EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0u), std::ptrdiff_t(rgb.size())) << "screen off";
+    }
 }
 
 TEST_F(Vga, TextScreenShowsTheFontInAttributeColours) {
