@@ -83,4 +83,41 @@ void BM_pc_transparent_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_pc_transparent_rows)->UseManualTime();
 
+// What moveflocons does per flake: one plane, latches loaded, OR written
+// back; 1000 pixels over a page.
+void BM_pc_or_pixels_1000(benchmark::State& state) {
+    unchained_13h_with_pictures();
+    outpw(0x3CE, 0x1003);
+    against_memcpy(state, [] {
+        for (int i = 0; i < 1000; ++i) {
+            const int x = i * 97 % 320, y = i * 31 % 200;
+            const word addr = word(80 * y + x / 4);
+            outpw(0x3C4, word((1 << (x & 3)) << 8 | 0x02));
+            vmem_read(addr);
+            vmem_write(addr, 128);
+        }
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_pc_or_pixels_1000)->UseManualTime();
+
+// A whole frame of polling 3DAh on the bare machine, retrace to retrace.
+void BM_pc_waitretrace(benchmark::State& state) {
+    unchained_13h_with_pictures();
+    against_memcpy(state, [] { vga_steps::wait_retrace(); });
+}
+BENCHMARK(BM_pc_waitretrace)->UseManualTime();
+
+// The displayed page as the hosts take it: palette indices through the DAC.
+void BM_pc_displayed_rgb32(benchmark::State& state) {
+    unchained_13h_with_pictures();
+    static std::vector<std::uint32_t> rgb;
+    against_memcpy(state, [] {
+        int w, h;
+        pc::displayed_rgb32(rgb, w, h);
+        benchmark::DoNotOptimize(rgb.data());
+    });
+}
+BENCHMARK(BM_pc_displayed_rgb32)->UseManualTime();
+
 }  // namespace

@@ -39,14 +39,20 @@ int scan_line_now() {
 
 byte input_status() { return status_at(clock_dots()); }
 
+// Straight to the next edge: the end of the retrace, the first displayed
+// line, the end of a line's displayed dots, the next displayed line, or the
+// next retrace.
 std::uint64_t input_status_change(std::uint64_t dot) {
-    byte before = status_at(dot);
-    for (;;) {
-        std::uint64_t line_start = dot - dot % dots_per_line;
-        std::uint64_t x = dot - line_start;
-        dot = x < display_dots ? line_start + display_dots : line_start + dots_per_line;
-        if (status_at(dot) != before) return dot;
+    std::uint64_t frame_start = dot - dot % dots_per_frame;
+    std::uint64_t line = (dot - frame_start) / dots_per_line;
+    std::uint64_t line_start = frame_start + line * dots_per_line;
+    if (line < retrace_lines) return frame_start + retrace_lines * dots_per_line;
+    if (line < first_display_line) return frame_start + first_display_line * dots_per_line;
+    if (line < first_display_line + display_lines) {
+        if (dot - line_start < display_dots) return line_start + display_dots;
+        if (line + 1 < first_display_line + display_lines) return line_start + dots_per_line;
     }
+    return frame_start + dots_per_frame;
 }
 
 void crtc_write(byte value) {

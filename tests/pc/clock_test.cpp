@@ -1,4 +1,5 @@
 #include "machine_fixture.h"
+#include "pc/clock.h"
 #include "pc/dos.h"
 
 namespace {
@@ -28,6 +29,28 @@ TEST_F(Clock, InputStatusShowsRetraceAndBlanking) {
     while (!(inp(0x3DA) & 0x01)) {}
     while (inp(0x3DA) & 0x01) {}
     EXPECT_NEAR(double(pc::now_ns() - first_line), 31777.6, 2.0) << "one scan line";
+}
+
+// Busy polling from one retrace to the next sees every edge of the beam,
+// each read the next one at its dot: the retrace over, each of the 400
+// displayed lines beginning and ending, the next retrace.
+TEST_F(Clock, BusyPollsSeeEveryEdgeOfTheFrame) {
+    constexpr std::uint64_t line = 800;
+    wait_retrace();
+    const std::uint64_t frame = pc::clock_dots();
+    std::vector<std::pair<std::uint64_t, byte>> expected = {{frame + 2 * line, 0x01}};
+    for (std::uint64_t l = 37; l < 437; ++l) {
+        expected.push_back({frame + l * line, 0x00});
+        expected.push_back({frame + l * line + 640, 0x01});
+    }
+    expected.push_back({frame + 449 * line, 0x09});
+    std::vector<std::pair<std::uint64_t, byte>> seen;
+    byte status;
+    do {
+        status = inp(0x3DA);
+        seen.push_back({pc::clock_dots(), status});
+    } while (!(status & 0x08) && seen.size() < 2 * expected.size());
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Clock, DelayClockAndTimeShareTheVirtualClock) {
