@@ -72,7 +72,7 @@ void isVGA() {
     info block;
     if (!specVESA(&block)) return;
     dos::printf(".");
-    if (std::memcmp(block.signature, spec, sizeof spec) == 0)
+    if (std::memcmp(block.signature, &spec[0], sizeof block.signature) == 0)
         dos::printf("\n  BIOS VESA %d.%d detected - %s\n", block.ver_pri, block.ver_sec,
                     reinterpret_cast<const char*>(MK_FP(word(block.fabri >> 16), word(block.fabri))));
 }
