@@ -45,13 +45,12 @@ void draw_shifted_line(Pixel* line, int w, word row, int dx, int address_shift, 
     }
 }
 
-// The common line: byte addressing, unshifted, not wrapping, four pixels
-// (one from each plane) per address.
+// The common line: byte addressing, unshifted, not wrapping, a multiple of
+// 32 pixels wide. Each address holds four pixels, one in each plane; eight
+// addresses of a plane are read at once.
 template <class Pixel, class Colour>
 void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
-    int i = 0;
-    // eight addresses of each plane at a time: one load per plane
-    for (; i + 8 <= w / 4; i += 8, line += 32) {
+    for (int i = 0; i < w / 4; i += 8, line += 32) {
         std::uint64_t q0, q1, q2, q3;
         std::memcpy(&q0, vga.planes[0] + row + i, 8);
         std::memcpy(&q1, vga.planes[1] + row + i, 8);
@@ -68,8 +67,6 @@ void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
             line[4 * k + 7] = colour(byte(q3 >> 8));
         }
     }
-    for (; i < w / 4; ++i, line += 4)
-        for (int p = 0; p < 4; ++p) line[p] = colour(vga.planes[p][row + i]);
 }
 
 template <class Pixel, class Colour>
@@ -84,7 +81,7 @@ void draw_graphics(Pixel* out, int w, int h, Colour colour) {
         // one character clock later moves the line four pixels left
         int dx = (shifts.at(y * vga.shape.scans_per_row) - vga.shape.retrace_start) * 4;
         Pixel* line = out + std::size_t(y) * w;
-        if (dx == 0 && address_shift == 0 && w % 4 == 0 && row + w / 4 <= 0x10000) {
+        if (dx == 0 && address_shift == 0 && w % 32 == 0 && row + w / 4 <= 0x10000) {
             draw_plain_line(line, w, row, colour);
         } else {
             draw_shifted_line(line, w, row, dx, address_shift, colour);
