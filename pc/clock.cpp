@@ -2,6 +2,7 @@
 
 #include "audio_out.h"
 #include "host.h"
+#include "ipx.h"
 #include "machine.h"
 #include "vga.h"
 
@@ -35,6 +36,7 @@ void wait_until(std::uint64_t dot) {
     }
     if (dot > now) now = dot;
     audio_catch_up();
+    ipx_interrupt();
 }
 
 void wait_next_frame() { wait_until((frames + 1) * dots_per_frame); }

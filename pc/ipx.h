@@ -1,12 +1,18 @@
 // The IPX driver's entry point (found through 2Fh AX=7A00h: AL=FFh, entry in
-// ES:DI), function in BX. Filled in with the network program's transport.
+// ES:DI), function in BX; what it carries runs over the link of
+// pc/network.h.
 #pragma once
 #include "regs.h"
 
 namespace pc {
 
-// False until a driver is installed on this machine.
+// True while a link is installed.
 bool ipx_installed();
 void ipx_entry(REGS* r, SREGS* s);
+// Interrupt time, at every wait of the machine's clock: sends complete and
+// received packets go into the posted listen blocks.
+void ipx_interrupt();
+// Power-on: no driver, no socket open.
+void ipx_reset();
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 // Power-on of the whole machine, part by part.
 #include "clock.h"
 #include "devices.h"
+#include "ipx.h"
 #include "machine.h"
 #include "vga.h"
 #include "xms.h"
@@ -20,6 +21,7 @@ void reset() {
     console_reset();
     xms_reset();
     sound_kit_reset();
+    ipx_reset();
 }
 
 }  // namespace pc
