@@ -2,9 +2,11 @@
 
 #include "pc/dos.h"
 
-word socket = 0x1234;
-
 namespace {
+
+// 1234h: its two bytes 34h 12h go on the wire unchanged. Kept to this file:
+// a global of that name would stand in for the C library's socket().
+word socket = 0x1234;
 transport& t = *reinterpret_cast<transport*>(MK_FP(segment_donnees, 0));
 }  // namespace
 

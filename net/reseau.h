@@ -19,7 +19,6 @@ struct transport {
 };
 constexpr word segment_donnees = 0x1000;
 
-extern word socket;  // 1234h: its two bytes 34h 12h go on the wire unchanged
 extern IPXHEADER& sheader;
 extern joueur& splayer;
 extern IPXECB& secb;

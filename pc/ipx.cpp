@@ -18,14 +18,21 @@
 // 00h (FDh when the fragments are too small; what fits is written), the
 // immediate address the sender's node, and the in-use byte goes to 0 last.
 // A packet that finds no posted block is lost, as on a real network card.
+// The station hears its own broadcasts, as on an IPX network: the driver
+// hands each packet it sent to its own listen blocks at the next interrupt
+// time, after what came from the network, so that it only takes a block no
+// other station's packet needed.
 //
 // What the driver takes from the link: only datagrams of exactly one game
 // packet, 82 bytes (30-byte header and a 52-byte record), whose length field
 // says 82, addressed to network 0 and to every station or this one, on a
-// socket this program has open, from another node. Everything else is
-// dropped here, so that nothing a peer sends reaches the program otherwise.
+// socket this program has open, from another node (a packet from the network
+// that claims this station's node is dropped: this station's own come back
+// inside the driver). Everything else is dropped here, so that nothing a peer
+// sends reaches the program otherwise.
 #include "ipx.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -71,6 +78,7 @@ struct Driver {
     std::map<word, Socket> sockets;  // by the socket's two-byte image
     std::vector<dword> sending;
     std::vector<datagram> arrived;
+    std::vector<datagram> echoes;  // this station's own, heard back
     word next_dynamic = 0;
     std::FILE* log = nullptr;
     std::string log_path;
@@ -159,8 +167,8 @@ bool for_us(const datagram& d) {
     return !from_me;  // our own broadcasts do not come back
 }
 
-void deliver(const datagram& d) {
-    if (!for_us(d)) return;
+void deliver(const datagram& d, bool echo) {
+    if (!echo && !for_us(d)) return;
     auto s = drv.sockets.find(word(d[16] | d[17] << 8));
     if (s == drv.sockets.end() || s->second.listening.empty()) return;
     const dword ecb = s->second.listening.front();
@@ -261,6 +269,8 @@ void send(REGS* r, SREGS* s) {
     p[29] = byte(socket >> 8);
     scatter(f, p.data(), header_size);
     drv.link->send(p.data(), p.size());
+    if (p.size() == packet_size && std::all_of(p.begin() + 10, p.begin() + 16, [](byte b) { return b == 0xFF; }))
+        drv.echoes.push_back(p);
     if (drv.log)
         std::fprintf(drv.log, "S %llu %llu %016llx\n", (unsigned long long)real_ns(),
                      (unsigned long long)frame_count(), (unsigned long long)digest(p.data(), p.size()));
@@ -287,7 +297,9 @@ void ipx_interrupt() {
     drv.sending.clear();
     drv.arrived.clear();
     drv.link->receive(drv.arrived);
-    for (const datagram& d : drv.arrived) deliver(d);
+    for (const datagram& d : drv.arrived) deliver(d, false);
+    for (const datagram& d : drv.echoes) deliver(d, true);
+    drv.echoes.clear();
 }
 
 void ipx_entry(REGS* r, SREGS* s) {
