@@ -1,7 +1,7 @@
 // The machine's IPX driver: the functions a DOS IPX driver answers at its far
 // entry point, working on the program's event control blocks and fragments
 // in conventional memory as such a driver does, over the link of
-// pc/network.h.
+// pc/machine/network.h.
 //
 // Functions (BX): 00h Open Socket (AL longevity, DX socket; AL 00h, FEh
 // table full, FFh already open, DX the socket), 01h Close Socket (DX),
@@ -30,8 +30,6 @@
 // that claims this station's node is dropped: this station's own come back
 // inside the driver). Everything else is dropped here, so that nothing a peer
 // sends reaches the program otherwise.
-#include "ipx.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,10 +37,11 @@
 #include <map>
 #include <vector>
 
-#include "clock.h"
-#include "conventional.h"
-#include "machine.h"
-#include "network.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/conventional.h"
+#include "pc/internal/ipx.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/network.h"
 
 namespace pc {
 namespace {

@@ -37,7 +37,7 @@
 #include <mutex>
 #include <thread>
 
-#include "network.h"
+#include "pc/machine/network.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 // thread drives everything and every run is the same.
 #include <set>
 
-#include "network.h"
+#include "pc/machine/network.h"
 
 namespace pc {
 

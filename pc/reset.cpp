@@ -1,10 +1,10 @@
 // Power-on of the whole machine, part by part.
-#include "clock.h"
-#include "devices.h"
-#include "ipx.h"
-#include "machine.h"
-#include "vga.h"
-#include "xms.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/devices.h"
+#include "pc/internal/ipx.h"
+#include "pc/machine/machine.h"
+#include "pc/internal/vga.h"
+#include "pc/xms.h"
 
 namespace pc {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 

@@ -15,9 +15,9 @@
 #include "net/brumnet.h"
 #include "net/ipx.h"
 #include "pc/dos.h"
-#include "pc/host.h"
-#include "pc/machine.h"
-#include "pc/network.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
+#include "pc/machine/network.h"
 
 inline const pc::ipx_node noeud_local{0x02, 0, 0, 0, 0, 0x01};
 

@@ -1,6 +1,6 @@
 // The network under the machine's IPX driver: what hosts and tests give the
 // machine to carry its packets on. Programs never include this; they reach
-// the driver through 2Fh/7A00h and its far entry point (pc/ipx.h).
+// the driver through 2Fh/7A00h and its far entry point.
 //
 // The driver (pc/ipx.cpp) does everything a DOS IPX driver does with the
 // program's blocks and fragments; a link only moves whole packets. Three
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
 

@@ -1,8 +1,9 @@
 // The IPX driver's entry point (found through 2Fh AX=7A00h: AL=FFh, entry in
 // ES:DI), function in BX; what it carries runs over the link of
-// pc/network.h.
+// pc/machine/network.h.
 #pragma once
-#include "regs.h"
+#include "pc/internal/guard.h"
+#include "pc/regs.h"
 
 namespace pc {
 
