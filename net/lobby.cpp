@@ -133,6 +133,9 @@ void initnivipx(byte n) {
         putstr(im.alpha, 70, 186, "RECHERCHE LES AUTRES JOUEURS");
         rotpal(32, 47);
         recoit([&](const joueur& r) {
+            // a record no player sends (slot, animal or hole outside their
+            // tables) names nobody
+            if (!record_valide(r)) return;
             char nom[14];
             nom_recu(r, nom);
             word newnom = 0;

@@ -18,6 +18,9 @@
 // 00h (FDh when the fragments are too small; what fits is written), the
 // immediate address the sender's node, and the in-use byte goes to 0 last.
 // A packet that finds no posted block is lost, as on a real network card.
+// What arrived together is handed out one packet of each sender in turn, so
+// that a station sending at full speed cannot take every block from the
+// others.
 // The station hears its own broadcasts, as on an IPX network: the driver
 // hands each packet it sent to its own listen blocks at the next interrupt
 // time, after what came from the network, so that it only takes a block no
@@ -181,6 +184,30 @@ void deliver(const datagram& d, bool echo) {
     at(ecb + ecb_inuse) = 0;  // last: the block is the program's again
 }
 
+// The packets of one batch, first of each sender, then second of each...
+std::vector<const datagram*> in_turn(const std::vector<datagram>& batch) {
+    std::vector<const datagram*> out;
+    if (batch.size() < 2) {
+        for (const datagram& d : batch) out.push_back(&d);
+        return out;
+    }
+    std::map<ipx_node, std::vector<const datagram*>> by_sender;
+    std::vector<ipx_node> order;
+    for (const datagram& d : batch) {
+        ipx_node from{};
+        if (d.size() >= 28) std::copy(d.begin() + 22, d.begin() + 28, from.begin());
+        auto& q = by_sender[from];
+        if (q.empty()) order.push_back(from);
+        q.push_back(&d);
+    }
+    for (std::size_t round = 0; out.size() < batch.size(); ++round)
+        for (const ipx_node& n : order) {
+            const auto& q = by_sender[n];
+            if (round < q.size()) out.push_back(q[round]);
+        }
+    return out;
+}
+
 void cancel_listens(Socket& s) {
     for (dword ecb : s.listening) {
         at(ecb + ecb_cc) = cc_cancelled;
@@ -296,7 +323,7 @@ void ipx_interrupt() {
     drv.sending.clear();
     drv.arrived.clear();
     drv.link->receive(drv.arrived);
-    for (const datagram& d : drv.arrived) deliver(d, false);
+    for (const datagram* d : in_turn(drv.arrived)) deliver(*d, false);
     for (const datagram& d : drv.echoes) deliver(d, true);
     drv.echoes.clear();
 }

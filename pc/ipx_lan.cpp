@@ -8,7 +8,8 @@
 // other stations of the same computer hear it; the copy a computer's own
 // interface hands back is dropped (it comes from one of its own addresses),
 // so each station hears each packet once. The node address is the station's
-// IPv4 address and the UDP port it sends from.
+// IPv4 address and the UDP port it sends from; a datagram whose packet
+// claims a node other than its sender's is dropped.
 //
 // A socket opened by a program is held, for its station, by an abstract
 // Unix socket named after the port, the station and the IPX socket: a second
@@ -179,6 +180,7 @@ private:
                 if (n < 0) break;
                 if (std::size_t(n) != packet_size) continue;
                 if (from_this_computer(from.sin_addr.s_addr)) continue;
+                if (!own_node(buffer + 22, from)) continue;
                 if (o_.loss_percent > 0 && int(next_random() % 100) < o_.loss_percent) continue;
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (queue_.size() >= queue_limit) continue;
@@ -186,6 +188,16 @@ private:
                 waiting_.store(true, std::memory_order_release);
             }
         }
+    }
+
+    // A station's node is its address and port: a packet that claims
+    // another's is dropped. This computer's stations come through the
+    // loopback, with the address of their node's interface.
+    static bool own_node(const byte* node, const sockaddr_in& from) {
+        const std::uint32_t ip = ntohl(from.sin_addr.s_addr);
+        const std::uint16_t port = ntohs(from.sin_port);
+        const std::uint32_t claimed = std::uint32_t(node[0]) << 24 | node[1] << 16 | node[2] << 8 | node[3];
+        return (claimed == ip || ip >> 24 == 127) && (node[4] << 8 | node[5]) == port;
     }
 
     bool from_this_computer(in_addr_t a) const {

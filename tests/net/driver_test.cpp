@@ -122,6 +122,24 @@ TEST_F(Transport, OwnBroadcastsComeBackInASlotNobodyElseNeeded) {
     EXPECT_EQ(pris, (std::vector<std::string>{"B", "B", "B"}));
 }
 
+// What arrived together is handed out one of each sender in turn: a
+// station at full speed does not take every slot.
+TEST_F(Transport, AStationAtFullSpeedDoesNotTakeEverySlot) {
+    initipx();
+    for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
+    auto& f = ajoute_pair(joueur_nomme("FLOT", 2));
+    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    for (int i = 0; i < 50; ++i) {
+        const pc::datagram d = paquet(f.rec, f.noeud);
+        f.lien->send(d.data(), d.size());
+    }
+    const pc::datagram d = paquet(b.rec, b.noeud);
+    b.lien->send(d.data(), d.size());
+    std::vector<std::string> pris;
+    recoit([&](const joueur& r) { pris.push_back(r.nom); });
+    EXPECT_EQ(pris, (std::vector<std::string>{"FLOT", "B", "FLOT"}));
+}
+
 TEST_F(Transport, TheSendBlockIsNotHandedOverWhileTheDriverHoldsIt) {
     initipx();
     sendjoueur();

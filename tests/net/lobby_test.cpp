@@ -74,6 +74,23 @@ TEST_F(Lobby, AFifthPlayerIsRefused) {
     EXPECT_TRUE(match().empty());
 }
 
+TEST_F(Lobby, ARecordNoPlayerSendsNamesNobody) {
+    const struct {
+        byte num, typspr, position;
+    } cas[] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 7}, {255, 255, 255}};
+    for (const auto& c : cas) {
+        SetUp();
+        clavier.clear();
+        envois.clear();
+        ajoute_pair(joueur_nomme("JUNK", c.num, c.typspr, c.position));
+        entree_partie("BOB");
+        limite = 600;
+        EXPECT_EQ(lance(), 124);
+        EXPECT_EQ(nbplayer, 1);
+        pairs.clear();
+    }
+}
+
 TEST_F(Lobby, ANameWithoutItsEndIsReadAsThirteenCharacters) {
     joueur j = joueur_nomme("", 0);
     std::memset(j.nom, 'X', sizeof j.nom);
