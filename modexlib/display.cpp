@@ -61,7 +61,7 @@ void waitretrace() {
 
 void switchp() {
     setstart(vpage);
-    // Signed on purpose: a page shaken by a few rows still flips, and any
+    // Kept: signed, so a page shaken by a few rows still flips, and any
     // address of 32768 or more counts as below page 1.
     vpage = std::int16_t(vpage) < std::int16_t(PAGE_SIZE) ? PAGE_SIZE : 0;
 }
@@ -112,7 +112,7 @@ void putpixelOR(word x, word y, word col) {
     data_rotate(ROTATE_REPLACE);
 }
 
-// The far corner (x2, y2) stays undrawn: callers have always had it so.
+// Kept: the far corner (x2, y2) stays undrawn; callers have always had it so.
 void rectangle(word x1, word y1, word x2, word y2, word col) {
     for (word x = x1; x < x2; ++x) {
         putpixel(vpage, x, y1, col);

@@ -14,8 +14,8 @@ namespace {
 constexpr int FLAKES = 1000;
 constexpr int BOTTOM = 199;
 constexpr word SNOW = 128;  // OR-ed in: the brightened half of pal128
-// Written back after a wobble. Mode 13h itself has 54h, so the picture stays
-// four pixels off afterwards; kept as the library always left it.
+// Written back after a wobble. Kept: mode 13h itself has 54h, so the picture
+// stays four pixels off afterwards, as the library always left it.
 constexpr byte HRETRACE_AFTER_WOBBLE = 0x55;
 
 // 0 to m-1: r*m/32768 in 32-bit arithmetic.
@@ -39,7 +39,7 @@ void init_flocons() {
 }
 
 void moveflocons(std::int16_t n) {
-    // The remainder, not a clamp: 1000 moves no flake and 1001 only the first.
+    // Kept: the remainder, not a clamp: 1000 moves no flake, 1001 only the first.
     const int count = n % FLAKES;
     if (count <= 0) return;
     // putpixelOR for each flake, with the OR function set once for them all.

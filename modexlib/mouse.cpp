@@ -74,7 +74,7 @@ word remouse(word* x, word* y, word m) {
     *y = r.x.dx >> 1;
     putspriteclp(vpage, std::int16_t(*x + mscur.decx), std::int16_t(*y + mscur.decy), mouscur[mscur.typcur]);
     const word buttons = r.x.bx;
-    // A held left button fires once: the game relies on this for single shots.
+    // Kept: a held left button fires once; the game relies on it for single shots.
     if (last == 1 && buttons == 1 && m == 0) return 0;
     last = buttons;
     return buttons;

@@ -20,9 +20,9 @@ constexpr int SCREEN_H = 200;
 int block_columns(int dtx, int k) { return dtx / 4 + (k < dtx % 4 ? 1 : 0); }
 
 // The unclipped draw: each source row of a block goes add_y/100 of a row
-// further in 'direction' (+80 down, -80 up). Addresses are 16-bit, so a
-// sprite partly off the screen wraps inside the 64 KB of video memory just as
-// it did on the card, and nothing outside it is ever touched.
+// further in 'direction' (+80 down, -80 up). Kept: addresses are 16-bit, so
+// a sprite partly off the screen wraps inside the 64 KB of video memory just
+// as it did on the card, and nothing outside it is ever touched.
 void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spritetyp& s) {
     const int shift = x & 3;
     const word start = word(pg_ofs + ROW * y + (x >> 2));
