@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/machine/audio.h"
-#include "pc/internal/devices.h"
 #include "pc/dos.h"
+#include "pc/internal/devices.h"
 #include "pc/internal/mixer.h"
+#include "pc/machine/audio.h"
 #include "pc/regs.h"
 
 struct SOUND {

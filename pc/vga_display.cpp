@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "pc/internal/conventional.h"
-#include "pc/machine/machine.h"
-#include "pc/regs.h"
 #include "pc/internal/text_font.h"
 #include "pc/internal/vga.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

@@ -2,6 +2,7 @@
 // it: the BIOS data area, the text screen, the video BIOS.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include "pc/types.h"
 
 namespace pc {

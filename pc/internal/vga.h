@@ -2,6 +2,7 @@
 // Graphics Controller, CRTC, DAC, memory path, display and mode tables.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include <cstdint>
 #include <vector>
 

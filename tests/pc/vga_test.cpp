@@ -2,9 +2,9 @@
 #include <cstring>
 #include <random>
 
+#include "host/run.h"
 #include "machine_fixture.h"
 #include "pc/dos.h"
-#include "host/run.h"
 #include "pc/internal/text_font.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "pc/internal/conventional.h"
 #include "pc/dos.h"
+#include "pc/internal/conventional.h"
 #include "pc/smix.h"
 #include "shell_fixture.h"
 
