@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 word page[4] = {0, 16000, 32000, 48000};
 word vpage = 0;
@@ -17,13 +17,6 @@ namespace {
 
 constexpr word PAGE_SIZE = 16000;  // addresses per page, 80 per row
 constexpr word ROW = 80;
-
-void bios_set_mode(word ax, word bx = 0) {
-    REGS r{};
-    r.x.ax = ax;
-    r.x.bx = bx;
-    int86(0x10, &r, &r);
-}
 
 // Chain 4 and odd/even off: each address holds one byte in each plane.
 void planar_memory() { modify_reg(SC_INDEX, SC_MEMORY_MODE, 0x08, 0x04); }
@@ -37,7 +30,7 @@ void byte_addressing() {
 }  // namespace
 
 void init_modex() {
-    bios_set_mode(0x0013);
+    set_video_mode(0x13);
     planar_memory();
     map_mask(0x0F);
     // 65,535 words from 0: the address wraps at 64 KB, so every byte is covered.
@@ -45,7 +38,7 @@ void init_modex() {
     byte_addressing();
 }
 
-void exit_modex() { bios_set_mode(0x0003); }
+void exit_modex() { set_video_mode(0x03); }
 
 void setstart(word t) {
     set_reg(CRTC_INDEX, CRTC_START_HIGH, byte(t >> 8));
@@ -133,7 +126,10 @@ void bar(word x1, word y1, word x2, word y2, word col) {
 }
 
 void init640400() {
-    bios_set_mode(0x4F02, 0x0100);
+    REGS r{};
+    r.x.ax = 0x4F02;  // VBE set mode
+    r.x.bx = 0x0100;  // 640x400x256
+    int86(0x10, &r, &r);
     planar_memory();
     byte_addressing();
 }

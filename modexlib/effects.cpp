@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 #include "pc/dos.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 point flocon[1000];
 

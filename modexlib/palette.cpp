@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 byte palette[768];
 byte palsav[768];

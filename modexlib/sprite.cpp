@@ -5,10 +5,10 @@
 
 #include "modexlib/fatal.h"
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 #include "pc/vmem.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 namespace {
 

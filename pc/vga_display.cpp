@@ -13,9 +13,6 @@
 namespace pc {
 namespace {
 
-// The DAC entries the attribute controller gives the 16 text colours.
-constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
 // CRTC 04h line by line over the frame being scanned. The changes are in
 // time order, so in order of their first line: a cursor walks them.
 class RetraceStartByLine {

@@ -5,7 +5,7 @@
 #include "pc/types.h"
 #include "pc/vmem.h"
 
-namespace vga {
+namespace vga_registers {
 
 constexpr word SC_INDEX = 0x3C4;    // Sequencer
 constexpr word GC_INDEX = 0x3CE;    // Graphics Controller
@@ -60,4 +60,4 @@ inline void or_pixel(word x, word y, byte col) {
     vmem_write(addr, col);
 }
 
-}  // namespace vga
+}  // namespace vga_registers
