@@ -11,14 +11,6 @@
 #include "shell/sounds.h"
 #include "sons_test.h"
 
-inline options droitier(byte lefty = 0) {
-    options o{};
-    o.sens_x = 48, o.sens_y = 72, o.doub = 5000, o.lefty = lefty;
-    return o;
-}
-
-constexpr int gauche = 1, droite = 2;
-
 template <class S>
 class Banc {
 public:
