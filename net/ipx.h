@@ -25,7 +25,7 @@ struct IPXHEADER {
 using farptr = dword;
 struct IPXECB {
     farptr linkaddress;
-    farptr esraddress;  // always null
+    farptr esraddress;    // always null
     volatile byte inuse;  // the driver's while non-zero; it clears it itself
     byte cc;
     word socket;

@@ -51,7 +51,7 @@ namespace {
 
 constexpr std::size_t packet_size = 82;  // the one packet of the game
 constexpr std::size_t header_size = 30;
-constexpr word max_packet = 576;         // what an IPX network guarantees
+constexpr word max_packet = 576;  // what an IPX network guarantees
 constexpr std::size_t max_sockets = 20;
 constexpr int max_fragments = 16;
 
@@ -276,8 +276,10 @@ void send(REGS* r, SREGS* s) {
     const std::vector<Fragment> f = fragments(ecb);
     datagram p = gather(f);
     byte cc = cc_ok;
-    if (!drv.sockets.count(socket)) cc = cc_no_socket;
-    else if (p.size() < header_size || p.size() > max_packet) cc = cc_overflow;
+    if (!drv.sockets.count(socket))
+        cc = cc_no_socket;
+    else if (p.size() < header_size || p.size() > max_packet)
+        cc = cc_overflow;
     if (cc != cc_ok) {
         at(ecb + ecb_cc) = cc;
         at(ecb + ecb_inuse) = 0;
@@ -298,8 +300,8 @@ void send(REGS* r, SREGS* s) {
     if (p.size() == packet_size && std::all_of(p.begin() + 10, p.begin() + 16, [](byte b) { return b == 0xFF; }))
         drv.echoes.push_back(p);
     if (drv.log)
-        std::fprintf(drv.log, "S %llu %llu %016llx\n", (unsigned long long)real_ns(),
-                     (unsigned long long)frame_count(), (unsigned long long)digest(p.data(), p.size()));
+        std::fprintf(drv.log, "S %llu %llu %016llx\n", (unsigned long long)real_ns(), (unsigned long long)frame_count(),
+                     (unsigned long long)digest(p.data(), p.size()));
     at(ecb + ecb_inuse) = inuse_sending;
     drv.sending.push_back(ecb);
 }
@@ -365,8 +367,10 @@ void ipx_log_to(const std::string& path) {
     drv.log_path = path;
     if (path.empty()) return;
     drv.log = std::fopen(path.c_str(), "w");
-    if (drv.log) std::setvbuf(drv.log, nullptr, _IOLBF, 0);
-    else std::fprintf(stderr, "machine: cannot write %s\n", path.c_str());
+    if (drv.log)
+        std::setvbuf(drv.log, nullptr, _IOLBF, 0);
+    else
+        std::fprintf(stderr, "machine: cannot write %s\n", path.c_str());
 }
 
 }  // namespace pc

@@ -56,10 +56,10 @@ void ipx_log_to(const std::string& path);
 // datagram from one of this computer's other addresses is dropped, so each
 // arrives once). All stations listen on one UDP port, shared.
 struct LanOptions {
-    word port = 13330;          // the game's socket 3412h, read as a number
-    int station = 0;            // stations of one computer: 0, 1, 2...
-    bool loopback_only = false; // this computer alone: no interface but lo
-    int loss_percent = 0;       // test option: drop this share on receipt
+    word port = 13330;           // the game's socket 3412h, read as a number
+    int station = 0;             // stations of one computer: 0, 1, 2...
+    bool loopback_only = false;  // this computer alone: no interface but lo
+    int loss_percent = 0;        // test option: drop this share on receipt
 };
 std::shared_ptr<IpxLink> lan_link(const LanOptions& options);
 

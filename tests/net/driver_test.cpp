@@ -165,7 +165,8 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
     };
     const Cas cas[] = {
         {"a game packet", [](pc::datagram&) {}, true},
-        {"addressed to this node", [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 10); }, true},
+        {"addressed to this node",
+         [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 10); }, true},
         {"one byte short", [](pc::datagram& d) { d.pop_back(); }, false},
         {"one byte long", [](pc::datagram& d) { d.push_back(0); }, false},
         {"empty", [](pc::datagram& d) { d.clear(); }, false},
@@ -173,7 +174,8 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
         {"another socket", [](pc::datagram& d) { d[17] = 0x13; }, false},
         {"another network", [](pc::datagram& d) { d[9] = 1; }, false},
         {"addressed to another node", [](pc::datagram& d) { d[15] = 0x42; }, false},
-        {"claiming this station's node", [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 22); }, false},
+        {"claiming this station's node",
+         [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 22); }, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -62,9 +62,8 @@ protected:
     std::vector<std::thread> fils;
 
     void SetUp() override {
-        dossier = fs::temp_directory_path() /
-                  ("brumnet_lan_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dossier = fs::temp_directory_path() / ("brumnet_lan_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dossier);
         if (::geteuid() != 0 || !sh("ip netns add " + prefixe + "br")) {
             GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2's ip): "
@@ -168,7 +167,7 @@ protected:
                     std::memset(b + 6, 0, 4);
                     std::memset(b + 10, 0xFF, 6);
                     b[16] = 0x34, b[17] = 0x12;
-                    b[30 + 42] = 1;  // present
+                    b[30 + 42] = 1;    // present
                     b[30 + 47] = 255;  // pts
                 }
                 ::sendto(s, b, taille, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
@@ -195,8 +194,16 @@ protected:
         st.sortie = dossier / (nom + ".out");
         const fs::path jeu = dossier / (nom + ".script");
         std::ofstream(jeu) << script;
-        std::vector<std::string> mots = {"ip", "netns", "exec", ns, BRUMNET_PATH, "--headless", "--realtime",
-                                         "--ipx=lan", "--play=" + jeu.string(), "--ipx-log=" + st.log.string(),
+        std::vector<std::string> mots = {"ip",
+                                         "netns",
+                                         "exec",
+                                         ns,
+                                         BRUMNET_PATH,
+                                         "--headless",
+                                         "--realtime",
+                                         "--ipx=lan",
+                                         "--play=" + jeu.string(),
+                                         "--ipx-log=" + st.log.string(),
                                          "--seconds=" + std::to_string(secondes)};
         mots.insert(mots.end(), options.begin(), options.end());
         st.pid = ::fork();
@@ -246,9 +253,9 @@ protected:
         s << frame(nom_a(k)) << " text " << nom << "\n+3 key Enter\n";
         for (int i = 0; i < k; ++i) s << "+3 key Space\n";
         s << "+3 key Enter\n";
-        s << frame(match) << " key Space\n";             // up, at a free hole
-        s << frame(match + 2.5) << " key Space\n";       // down
-        s << frame(match + 3.0) << " key Space\n";       // up again elsewhere
+        s << frame(match) << " key Space\n";        // up, at a free hole
+        s << frame(match + 2.5) << " key Space\n";  // down
+        s << frame(match + 3.0) << " key Space\n";  // up again elsewhere
         int h = k;
         for (int f = frame(match + 0.4); f < frame(fin - 0.3); f += 2, h = (h + 1) % 7) {
             // a shot every other frame; the release a pixel aside, so that
@@ -286,12 +293,11 @@ protected:
     // Each record taken by a station, against the send of the same bytes by
     // another; each station's sends a second while it was in the match.
     static std::uint64_t maintenant() {
-        return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
-    static Mesure mesure(const std::vector<Station>& stations, std::uint64_t zero, double depuis_s,
-                         double jusqua_s) {
+    static Mesure mesure(const std::vector<Station>& stations, std::uint64_t zero, double depuis_s, double jusqua_s) {
         Mesure m;
         std::vector<std::vector<Ligne>> logs;
         for (const Station& st : stations) logs.push_back(lit_log(st.log));
@@ -418,9 +424,7 @@ TEST_F(Lan, FourStationsPlayAMatch) {
            "--shot=" + std::to_string(frame(nom_a(3) + 0.6)) + ":" + dir + "/brumnet_lobby4.png"});
 }
 
-TEST_F(Lan, TwoStationsWithAFifthOfThePacketsLost) {
-    match(2, 11.5, "two stations, 20% loss", 20, false);
-}
+TEST_F(Lan, TwoStationsWithAFifthOfThePacketsLost) { match(2, 11.5, "two stations, 20% loss", 20, false); }
 
 TEST_F(Lan, TwoStationsUnderAFloodOfJunk) {
     inonde(ordinateur("inondeur", 200), en_match(1) - 0.5, 11.5 - en_match(1));

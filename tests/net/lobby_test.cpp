@@ -75,9 +75,7 @@ TEST_F(Lobby, AFifthPlayerIsRefused) {
 }
 
 TEST_F(Lobby, ARecordNoPlayerSendsNamesNobody) {
-    const struct {
-        byte num, typspr, position;
-    } cas[] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 7}, {255, 255, 255}};
+    const struct { byte num, typspr, position; } cas[] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 7}, {255, 255, 255}};
     for (const auto& c : cas) {
         SetUp();
         clavier.clear();
@@ -120,7 +118,8 @@ TEST_F(Lobby, TheNameEditor) {
         {"Backspace on an empty name does nothing", texte("\b\bA\b\bZ\r"), octets("Z")},
         {"a fourteenth character is ignored", texte("ABCDEFGHIJKLMNOP\r"), octets("ABCDEFGHIJKLM")},
         {"Backspace takes the last character back", texte("ABC\bD\r"), octets("ABD")},
-        {"an extended key is stored as 0 and its scan code", {{'A', 0}, {0, 0x48}, {'B', 0}, {13, 0}},
+        {"an extended key is stored as 0 and its scan code",
+         {{'A', 0}, {0, 0x48}, {'B', 0}, {13, 0}},
          {'A', 0, 0x48, 'B'}},
     };
     for (const Saisie& c : cas) {

@@ -15,7 +15,7 @@ constexpr int hx = 250, hy = 73;
 
 class Match : public Reseau {
 protected:
-    std::uint64_t debut = 0;  // the frame at which the match's first record was heard
+    std::uint64_t debut = 0;                 // the frame at which the match's first record was heard
     std::function<void(std::uint64_t)> jeu;  // frames from that one
     std::map<std::uint64_t, int> clics;      // match frame -> buttons pressed
     std::set<std::uint64_t> touches;         // match frames of a key
@@ -30,8 +30,10 @@ protected:
             const std::uint64_t m = f - debut;
             if (touches.count(m)) pc::key_push(' ', 0x39);
             auto c = clics.find(m);
-            if (c != clics.end()) pc::mouse_set(2 * (c->second >> 16), 2 * ((c->second >> 8) & 0xFF), c->second & 0xFF);
-            else if (clics.count(m - 1)) pc::mouse_set(2 * 160, 2 * 190, 0);
+            if (c != clics.end())
+                pc::mouse_set(2 * (c->second >> 16), 2 * ((c->second >> 8) & 0xFF), c->second & 0xFF);
+            else if (clics.count(m - 1))
+                pc::mouse_set(2 * 160, 2 * 190, 0);
             if (jeu) jeu(m);
         };
     }
@@ -239,8 +241,8 @@ TEST_F(Match, RecordsOutsideTheTablesAreDropped) {
         bool pris;
     };
     const Cas cas[] = {
-        {"in range", 2, 3, 6, true},   {"slot 4", 4, 0, 0, false},       {"slot 255", 255, 0, 0, false},
-        {"animal 4", 2, 4, 0, false},  {"hole 7", 2, 0, 7, false},        {"hole 255", 2, 0, 255, false},
+        {"in range", 2, 3, 6, true},  {"slot 4", 4, 0, 0, false}, {"slot 255", 255, 0, 0, false},
+        {"animal 4", 2, 4, 0, false}, {"hole 7", 2, 0, 7, false}, {"hole 255", 2, 0, 255, false},
     };
     auto& e = ajoute_pair(joueur_nomme("E", 2));
     e.emet = false;

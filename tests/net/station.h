@@ -67,7 +67,7 @@ public:
 
     pc::VirtualNetwork net;
     std::shared_ptr<pc::IpxLink> moi;
-    std::deque<Pair> pairs;  // references stay good as more are added
+    std::deque<Pair> pairs;                // references stay good as more are added
     std::shared_ptr<pc::IpxLink> oreille;  // a station that only listens
     std::vector<Envoi> envois;             // what the program sent, frame by frame
     std::function<void(std::uint64_t)> a_chaque_image;
