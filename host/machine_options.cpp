@@ -49,11 +49,28 @@ void take(MachineOptions& o, const std::string& word) {
     if (name == "--realtime") return flag(o.realtime, true);
     if (name == "--ipx") {
         using I = MachineOptions::Ipx;
-        if (value == "lan") o.ipx = I::lan;
-        else if (value == "local") o.ipx = I::local;
-        else if (value == "virtual") o.ipx = I::virtual_net;
-        else if (value == "none") o.ipx = I::none;
-        else throw OptionError("machine option --ipx: lan, local, virtual or none");
+        if (value == "lan")
+            o.ipx = I::lan;
+        else if (value == "local")
+            o.ipx = I::local;
+        else if (value == "virtual")
+            o.ipx = I::virtual_net;
+        else if (value == "none")
+            o.ipx = I::none;
+        else if (value.rfind("tunnel:", 0) == 0) {
+            o.ipx = I::tunnel;
+            std::string server = value.substr(7);
+            const std::size_t colon = server.rfind(':');
+            if (colon != std::string::npos) {
+                o.tunnel_port = number<int>(name, server.substr(colon + 1));
+                if (o.tunnel_port < 1 || o.tunnel_port > 65535)
+                    throw OptionError("machine option --ipx: port 1 to 65535");
+                server.resize(colon);
+            }
+            if (server.empty()) throw OptionError("machine option --ipx=tunnel:HOST[:PORT] needs the server's name");
+            o.tunnel_host = server;
+        } else
+            throw OptionError("machine option --ipx: lan, local, tunnel:HOST[:PORT], virtual or none");
         return;
     }
     if (name == "--station") {
@@ -120,7 +137,9 @@ const char* machine_options_help() {
            "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
            "                      on the local network; the window's default), local\n"
            "                      (this computer's stations only), virtual (alone on a\n"
-           "                      network inside the machine; the headless default), none\n"
+           "                      network inside the machine; the headless default), none,\n"
+           "                      or tunnel:HOST[:PORT] (an IPX tunnel server, port 213\n"
+           "                      unless given: play over the internet)\n"
            "  --station=N         station N of this computer (default 0): several\n"
            "                      programs on one computer play together, each with\n"
            "                      its own number\n"

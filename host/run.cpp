@@ -36,6 +36,13 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
     pc::ipx_log_to(o.ipx_log);
     switch (kind) {
     case I::none: return;
+    case I::tunnel: {
+        pc::TunnelOptions t;
+        t.host = o.tunnel_host;
+        t.port = word(o.tunnel_port);
+        pc::ipx_install(pc::tunnel_link(t));
+        return;
+    }
     case I::virtual_net:
         virtual_net = std::make_unique<pc::VirtualNetwork>();
         pc::ipx_install(virtual_net->station({0x02, 0, 0, 0, 0, byte(1 + o.station)}));

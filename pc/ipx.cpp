@@ -40,6 +40,7 @@
 #include <map>
 #include <vector>
 
+#include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/ipx.h"
@@ -76,6 +77,7 @@ struct Socket {
 
 struct Driver {
     std::shared_ptr<IpxLink> link;
+    bool started = false;  // the link came up at the first installation check
     ipx_node node{};
     std::map<word, Socket> sockets;  // by the socket's two-byte image
     std::vector<dword> sending;
@@ -316,6 +318,20 @@ void get_address(REGS* r, SREGS* s) {
 
 bool ipx_installed() { return drv.link != nullptr; }
 
+bool ipx_installation_check() {
+    if (!drv.link) return false;
+    if (drv.started) return true;
+    std::string why;
+    if (!drv.link->start(why)) {
+        dos::printf("%s\n", why.c_str());
+        drv.link = nullptr;
+        return false;
+    }
+    drv.started = true;
+    drv.node = drv.link->node();
+    return true;
+}
+
 void ipx_interrupt() {
     if (!drv.link) return;
     for (dword ecb : drv.sending) {
@@ -358,7 +374,6 @@ void ipx_reset() {
 void ipx_install(std::shared_ptr<IpxLink> link) {
     ipx_reset();
     drv.link = std::move(link);
-    if (drv.link) drv.node = drv.link->node();
 }
 
 void ipx_log_to(const std::string& path) {

@@ -9,6 +9,9 @@ namespace pc {
 
 // True while a link is installed.
 bool ipx_installed();
+// 2Fh/7A00h: brings the link up the first time; false when it cannot come
+// up, after the driver has said why on the text screen.
+bool ipx_installation_check();
 void ipx_entry(REGS* r, SREGS* s);
 // Interrupt time, at every wait of the machine's clock: sends complete and
 // received packets go into the posted listen blocks.

@@ -5,8 +5,9 @@
 // The driver (pc/ipx.cpp) does everything a DOS IPX driver does with the
 // program's blocks and fragments; a link only moves whole packets. Three
 // links exist: the local network (UDP broadcasts, one packet a datagram),
-// this computer alone (the same on the loopback broadcast only), and a
-// virtual network inside one process for deterministic tests.
+// this computer alone (the same on the loopback broadcast only), a tunnel
+// server on the internet, and a virtual network inside one process for
+// deterministic tests.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -27,6 +28,13 @@ public:
     virtual ~IpxLink() = default;
     // The station's node address; it is filled into every packet sent.
     virtual ipx_node node() = 0;
+    // Brings the link up when a program first looks for the driver; false,
+    // with the reason, when it cannot come up (the driver then is not
+    // there). The node is known from then on.
+    virtual bool start(std::string& why) {
+        (void)why;
+        return true;
+    }
     // Takes the IPX socket (its two bytes as on the wire, first byte in the
     // low half) for this program; false when another program of the same
     // station holds it.
@@ -62,6 +70,15 @@ struct LanOptions {
     int loss_percent = 0;        // test option: drop this share on receipt
 };
 std::shared_ptr<IpxLink> lan_link(const LanOptions& options);
+
+// A tunnel server of IPX over UDP, as players of old IPX games run them
+// (host name or address, port): every packet goes to the server, which hands
+// broadcasts to its other clients; the node is the one the server gives.
+struct TunnelOptions {
+    std::string host;
+    word port = 213;
+};
+std::shared_ptr<IpxLink> tunnel_link(const TunnelOptions& options);
 
 // A network inside this process: each station's packets reach every other
 // station at its next look, in the order sent. Nothing is lost unless asked.
