@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "game/joueur.h"
+#include "pc/machine/network.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,9 @@ struct Vu {
     std::vector<joueur> records;
 };
 
-class Lan : public ::testing::Test {
+class Stations : public ::testing::Test {
 protected:
+    std::string tunnel;  // host:port of a tunnel server; empty: the local network
     std::string prefixe = "bn" + std::to_string(::getpid()) + "_";
     std::vector<std::string> espaces;
     fs::path dossier;
@@ -65,13 +67,6 @@ protected:
         dossier = fs::temp_directory_path() / ("brumnet_lan_" + std::to_string(::getpid()) + "_" +
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dossier);
-        if (::geteuid() != 0 || !sh("ip netns add " + prefixe + "br")) {
-            GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2's ip): "
-                            "the stations are not started";
-        }
-        espaces.push_back(prefixe + "br");
-        ASSERT_TRUE(sh("ip -n " + prefixe + "br link add br0 type bridge"));
-        ASSERT_TRUE(sh("ip -n " + prefixe + "br link set br0 up"));
     }
 
     void TearDown() override {
@@ -135,12 +130,53 @@ protected:
                 if (n != 82 || b[16] != 0x34 || b[17] != 0x12 || b[22] != 10 || b[23] != 213 || b[24] != 0 ||
                     b[25] < 1 || b[25] > 4)
                     continue;
-                joueur j;
-                std::memcpy(&j, b + 30, sizeof j);
                 std::lock_guard<std::mutex> lock(mutex);
-                vus[std::string(j.nom, strnlen(j.nom, 13))].records.push_back(j);
+                garde(vus, b);
             }
             ::close(s);
+        });
+    }
+
+    static void garde(std::map<std::string, Vu>& vus, const byte* b) {
+        joueur j;
+        std::memcpy(&j, b + 30, sizeof j);
+        vus[std::string(j.nom, strnlen(j.nom, 13))].records.push_back(j);
+    }
+
+    // Every game record through the tunnel server, heard as one more client
+    // of it; and a station of the local network on this computer, which
+    // must hear nothing of them.
+    int entendus_du_lan = 0;
+    void ecoute_tunnel() {
+        fils.emplace_back([this] {
+            pc::TunnelOptions o;
+            o.host = "127.0.0.1";
+            o.port = word(std::stoi(tunnel.substr(tunnel.find(':') + 1)));
+            auto client = pc::tunnel_link(o);
+            std::string pourquoi;
+            if (!client->start(pourquoi)) {
+                ADD_FAILURE() << pourquoi;
+                return;
+            }
+            pc::LanOptions l;
+            l.loopback_only = true;
+            l.station = 9;
+            auto lan = pc::lan_link(l);
+            lan->claim(0x1234);
+            std::vector<pc::datagram> recu;
+            while (!fini) {
+                recu.clear();
+                client->receive(recu);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    for (const pc::datagram& d : recu)
+                        if (d.size() == 82 && d[16] == 0x34 && d[17] == 0x12) garde(vus, d.data());
+                }
+                recu.clear();
+                lan->receive(recu);
+                entendus_du_lan += int(recu.size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         });
     }
 
@@ -194,17 +230,11 @@ protected:
         st.sortie = dossier / (nom + ".out");
         const fs::path jeu = dossier / (nom + ".script");
         std::ofstream(jeu) << script;
-        std::vector<std::string> mots = {"ip",
-                                         "netns",
-                                         "exec",
-                                         ns,
-                                         BRUMNET_PATH,
-                                         "--headless",
-                                         "--realtime",
-                                         "--ipx=lan",
-                                         "--play=" + jeu.string(),
-                                         "--ipx-log=" + st.log.string(),
-                                         "--seconds=" + std::to_string(secondes)};
+        std::vector<std::string> mots;
+        if (!ns.empty()) mots = {"ip", "netns", "exec", ns};
+        mots.insert(mots.end(), {BRUMNET_PATH, "--headless", "--realtime",
+                                 tunnel.empty() ? "--ipx=lan" : "--ipx=tunnel:" + tunnel, "--play=" + jeu.string(),
+                                 "--ipx-log=" + st.log.string(), "--seconds=" + std::to_string(secondes)});
         mots.insert(mots.end(), options.begin(), options.end());
         st.pid = ::fork();
         if (st.pid == 0) {
@@ -214,7 +244,7 @@ protected:
             std::vector<char*> argv;
             for (std::string& m : mots) argv.push_back(m.data());
             argv.push_back(nullptr);
-            ::execvp("ip", argv.data());
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         return st;
@@ -341,12 +371,15 @@ protected:
     void match(int n, double fin, const std::string& titre, int perte = 0, bool points = true,
                std::vector<std::string> captures = {}) {
         const std::vector<std::string> options;
-        ecoute(ordinateur("oreille", 100));
+        if (tunnel.empty())
+            ecoute(ordinateur("oreille", 100));
+        else
+            ecoute_tunnel();
         std::vector<Station> st;
         const char* noms[] = {"ALICE", "BOB", "CARL", "DORA"};
         const std::uint64_t zero = maintenant();
         for (int k = 0; k < n; ++k) {
-            const std::string ns = ordinateur("s" + std::to_string(k), 1 + k);
+            const std::string ns = tunnel.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "";
             std::vector<std::string> o = options;
             if (perte > 0) {
                 // a fifth of what leaves each station is lost on the wire; this
@@ -415,6 +448,20 @@ protected:
     }
 };
 
+class Lan : public Stations {
+protected:
+    void SetUp() override {
+        Stations::SetUp();
+        if (::geteuid() != 0 || !sh("ip netns add " + prefixe + "br")) {
+            GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2's ip): "
+                            "the stations are not started";
+        }
+        espaces.push_back(prefixe + "br");
+        ASSERT_TRUE(sh("ip -n " + prefixe + "br link add br0 type bridge"));
+        ASSERT_TRUE(sh("ip -n " + prefixe + "br link set br0 up"));
+    }
+};
+
 TEST_F(Lan, TwoStationsPlayAMatch) { match(2, 11.5, "two stations"); }
 
 TEST_F(Lan, FourStationsPlayAMatch) {
@@ -431,6 +478,59 @@ TEST_F(Lan, TwoStationsUnderAFloodOfJunk) {
     // the junk's game packets take receive slots too: fewer records arrive,
     // but the frames keep their pace
     match(2, 11.5, "two stations under a junk flood", 0, false);
+}
+
+}  // namespace
+
+namespace {
+
+// Debian's dosbox as the tunnel server, headless (SDL's dummy drivers), its
+// start-up command starting the server on a port of this computer.
+class TunnelDosbox : public Stations {
+protected:
+    pid_t dosbox = -1;
+    void SetUp() override {
+        Stations::SetUp();
+        if (!sh("command -v dosbox")) {
+            GTEST_SKIP() << "Debian's dosbox is not installed (apt-get install dosbox): no real tunnel server";
+        }
+        const int p = 21300 + ::getpid() % 600;
+        tunnel = "127.0.0.1:" + std::to_string(p);
+        const fs::path conf = dossier / "dosbox.conf";
+        std::ofstream(conf) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[ipx]\nipx=true\n"
+                               "[autoexec]\nipxnet startserver "
+                            << p << "\n";
+        dosbox = ::fork();
+        if (dosbox == 0) {
+            const int fd = ::open((dossier / "dosbox.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::execlp("dosbox", "dosbox", "-conf", conf.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // up once it answers a registration
+        pc::TunnelOptions o;
+        o.host = "127.0.0.1";
+        o.port = word(p);
+        std::string pourquoi;
+        bool pret = false;
+        for (int i = 0; i < 5 && !pret; ++i) pret = pc::tunnel_link(o)->start(pourquoi);
+        ASSERT_TRUE(pret) << "dosbox's tunnel server: " << pourquoi;
+    }
+    void TearDown() override {
+        Stations::TearDown();
+        if (dosbox > 0) {
+            ::kill(dosbox, SIGKILL);
+            ::waitpid(dosbox, nullptr, 0);
+        }
+    }
+};
+
+TEST_F(TunnelDosbox, TwoStationsPlayAMatchThroughTheServer) {
+    match(2, 11.5, "two stations through dosbox's tunnel server");
+    EXPECT_EQ(entendus_du_lan, 0) << "the local network's stations do not see them";
 }
 
 }  // namespace
