@@ -31,10 +31,14 @@ public:
         port_ = ntohs(a.sin_port);
         fil_ = std::thread([this] { sert(); });
     }
-    ~ServeurTunnel() {
+    ~ServeurTunnel() { arrete(); }
+    // Gone: its port closed.
+    void arrete() {
+        if (fd_ < 0) return;
         fini_ = true;
         fil_.join();
         ::close(fd_);
+        fd_ = -1;
     }
     word port() const { return port_; }
     int inscriptions() const { return inscriptions_; }

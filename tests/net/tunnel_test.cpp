@@ -106,6 +106,23 @@ TEST_F(ParTunnel, ThePacketsGoThroughTheServerAndOnlyGamePacketsReachTheProgram)
     EXPECT_EQ(pris, std::vector<std::string>{"BOB"});
 }
 
+// The server goes away: sends go nowhere, nothing arrives, the program
+// goes on with what it has.
+TEST_F(ParTunnel, AServerThatGoesAwayLeavesTheProgramRunning) {
+    initipx();
+    for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
+    serveur.arrete();
+    splayer = joueur_nomme("MOI", 0);
+    int pris = 0;
+    for (int i = 0; i < 10; ++i) {
+        sendjoueur();
+        dos::delay(20);
+        EXPECT_EQ(secb.inuse, 0) << "each send completes";
+        recoit([&](const joueur& r) { pris += std::string(r.nom) == "MOI"; });
+    }
+    EXPECT_EQ(pris, 10) << "its own records, heard back, and nothing else";
+}
+
 TEST_F(ParTunnel, AServerThatNeverAnswersEndsTheStartUpLikeAMissingDriver) {
     ServeurTunnel muet(0, false);
     pc::reset();
