@@ -118,7 +118,10 @@ TEST_F(ParTunnel, AServerThatGoesAwayLeavesTheProgramRunning) {
         sendjoueur();
         dos::delay(20);
         EXPECT_EQ(secb.inuse, 0) << "each send completes";
-        recoit([&](const joueur& r) { pris += std::string(r.nom) == "MOI"; });
+        recoit([&](const joueur& r) {
+            ++pris;
+            EXPECT_STREQ(r.nom, "MOI");
+        });
     }
     EXPECT_EQ(pris, 10) << "its own records, heard back, and nothing else";
 }
