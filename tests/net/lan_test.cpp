@@ -377,22 +377,26 @@ protected:
             ecoute_tunnel();
         std::vector<Station> st;
         const char* noms[] = {"ALICE", "BOB", "CARL", "DORA"};
-        const std::uint64_t zero = maintenant();
+        // every computer first, then the stations one right after the other:
+        // their scripts' times are close to one clock
+        std::vector<std::string> ns;
+        std::vector<std::vector<std::string>> o(n, options);
         for (int k = 0; k < n; ++k) {
-            const std::string ns = tunnel.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "";
-            std::vector<std::string> o = options;
+            ns.push_back(tunnel.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "");
             if (perte > 0) {
-                // a fifth of what leaves each station is lost on the wire; this
-                // kernel may have no netem, then the drivers drop a fifth of
+                // a share of what leaves each station is lost on the wire; this
+                // kernel may have no netem, then the drivers drop that share of
                 // what they receive (a machine option for tests)
-                if (!sh("ip netns exec " + ns + " tc qdisc add dev v0 root netem loss " + std::to_string(perte) + "%"))
-                    o.push_back("--ipx-loss=" + std::to_string(perte));
+                if (!sh("ip netns exec " + ns[k] + " tc qdisc add dev v0 root netem loss " + std::to_string(perte) +
+                        "%"))
+                    o[k].push_back("--ipx-loss=" + std::to_string(perte));
                 else
                     std::printf("%s: netem on its link\n", noms[k]);
             }
-            if (k < int(captures.size()) && !captures[k].empty()) o.push_back(captures[k]);
-            st.push_back(lance(ns, noms[k], joueur_script(k, fin, noms[k]), fin + 6, o));
+            if (k < int(captures.size()) && !captures[k].empty()) o[k].push_back(captures[k]);
         }
+        const std::uint64_t zero = maintenant();
+        for (int k = 0; k < n; ++k) st.push_back(lance(ns[k], noms[k], joueur_script(k, fin, noms[k]), fin + 6, o[k]));
         attend(st, fin + 15);
         fini = true;
         for (std::thread& t : fils) t.join();
