@@ -180,6 +180,7 @@ private:
                 if (n < 0) break;
                 if (std::size_t(n) != packet_size) continue;
                 if (from_this_computer(from.sin_addr.s_addr)) continue;
+                if (o_.loopback_only && ntohl(from.sin_addr.s_addr) >> 24 != 127) continue;  // this computer alone
                 if (!own_node(buffer + 22, from)) continue;
                 if (o_.loss_percent > 0 && int(next_random() % 100) < o_.loss_percent) continue;
                 std::lock_guard<std::mutex> lock(mutex_);

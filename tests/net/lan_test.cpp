@@ -55,6 +55,8 @@ struct Vu {
 class Stations : public ::testing::Test {
 protected:
     std::string tunnel;  // host:port of a tunnel server; empty: the local network
+    std::string ecran;   // an X display: windows on this computer's loopback instead
+    int port_local = 0;
     std::string prefixe = "bn" + std::to_string(::getpid()) + "_";
     std::vector<std::string> espaces;
     fs::path dossier;
@@ -180,6 +182,29 @@ protected:
         });
     }
 
+    // Every game record of this computer's stations, as one more of them.
+    void ecoute_local() {
+        fils.emplace_back([this] {
+            pc::LanOptions l;
+            l.loopback_only = true;
+            l.port = word(port_local);
+            l.station = 9;
+            auto lan = pc::lan_link(l);
+            lan->claim(0x1234);
+            std::vector<pc::datagram> recu;
+            while (!fini) {
+                recu.clear();
+                lan->receive(recu);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    for (const pc::datagram& d : recu)
+                        if (d.size() == 82 && d[16] == 0x34 && d[17] == 0x12) garde(vus, d.data());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+
     // Junk at full speed for 'secondes': datagrams of any size, and game
     // packets whose every field is hostile.
     std::atomic<long> envoyes{0};
@@ -232,15 +257,25 @@ protected:
         std::ofstream(jeu) << script;
         std::vector<std::string> mots;
         if (!ns.empty()) mots = {"ip", "netns", "exec", ns};
-        mots.insert(mots.end(), {BRUMNET_PATH, "--headless", "--realtime",
-                                 tunnel.empty() ? "--ipx=lan" : "--ipx=tunnel:" + tunnel, "--play=" + jeu.string(),
-                                 "--ipx-log=" + st.log.string(), "--seconds=" + std::to_string(secondes)});
+        mots.insert(mots.end(), {BRUMNET_PATH, "--play=" + jeu.string(), "--ipx-log=" + st.log.string(),
+                                 "--seconds=" + std::to_string(secondes)});
+        if (!ecran.empty())
+            mots.insert(mots.end(),
+                        {"--ipx=local", "--ipx-port=" + std::to_string(port_local), "--nosound", "--scale=1"});
+        else
+            mots.insert(mots.end(),
+                        {"--headless", "--realtime", tunnel.empty() ? "--ipx=lan" : "--ipx=tunnel:" + tunnel});
         mots.insert(mots.end(), options.begin(), options.end());
         st.pid = ::fork();
         if (st.pid == 0) {
             const int fd = ::open(st.sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
+            if (!ecran.empty()) {
+                ::setenv("DISPLAY", ecran.c_str(), 1);
+                // the X and Mesa libraries keep allocations past their end
+                ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            }
             std::vector<char*> argv;
             for (std::string& m : mots) argv.push_back(m.data());
             argv.push_back(nullptr);
@@ -276,9 +311,9 @@ protected:
     // would do nothing.
     static double nom_a(int k) { return k == 0 ? 1.1 : 0.1 + 3.0 * k; }
     static double en_match(int k) { return std::ceil(nom_a(std::max(k, 1)) + 0.2) + 3.0; }
-    static std::string joueur_script(int k, double fin, const std::string& nom) {
+    static std::string joueur_script(int k, double fin, const std::string& nom, double retard) {
         std::ostringstream s;
-        const double match = en_match(k);
+        const double match = en_match(k) + retard;
         s << "0 mouse 320 200\n5 key Space\n";
         s << frame(nom_a(k)) << " text " << nom << "\n+3 key Enter\n";
         for (int i = 0; i < k; ++i) s << "+3 key Space\n";
@@ -368,10 +403,18 @@ protected:
 
     // A match of n stations: every station ends with 0; each is seen to
     // play, hit and be hit; life moves only by the rules.
+    // 'retard': seconds more before the match keys, for a game whose opening
+    // may have been late.
+    double retard = 0;
+    // Frames a second each station keeps; a window on a virtual X server
+    // also pays for its picture in software.
+    double ips_min = 60;
     void match(int n, double fin, const std::string& titre, int perte = 0, bool points = true,
                std::vector<std::string> captures = {}) {
         const std::vector<std::string> options;
-        if (tunnel.empty())
+        if (!ecran.empty())
+            ecoute_local();
+        else if (tunnel.empty())
             ecoute(ordinateur("oreille", 100));
         else
             ecoute_tunnel();
@@ -382,7 +425,8 @@ protected:
         std::vector<std::string> ns;
         std::vector<std::vector<std::string>> o(n, options);
         for (int k = 0; k < n; ++k) {
-            ns.push_back(tunnel.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "");
+            ns.push_back(tunnel.empty() && ecran.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "");
+            if (!ecran.empty()) o[k].push_back("--station=" + std::to_string(k));
             if (perte > 0) {
                 // a share of what leaves each station is lost on the wire; this
                 // kernel may have no netem, then the drivers drop that share of
@@ -396,7 +440,8 @@ protected:
             if (k < int(captures.size()) && !captures[k].empty()) o[k].push_back(captures[k]);
         }
         const std::uint64_t zero = maintenant();
-        for (int k = 0; k < n; ++k) st.push_back(lance(ns[k], noms[k], joueur_script(k, fin, noms[k]), fin + 6, o[k]));
+        for (int k = 0; k < n; ++k)
+            st.push_back(lance(ns[k], noms[k], joueur_script(k, fin, noms[k], retard), fin + 6, o[k]));
         attend(st, fin + 15);
         fini = true;
         for (std::thread& t : fils) t.join();
@@ -437,7 +482,7 @@ protected:
             EXPECT_GT(score, 0) << "a finishing hit scored";
         }
 
-        const Mesure m = mesure(st, zero, en_match(n - 1) + 0.5, fin - 0.5);
+        const Mesure m = mesure(st, zero, en_match(n - 1) + retard + 0.5, fin - 0.5);
         std::ostringstream r;
         r << titre << ": " << m.delais_ms.size() << " records used; delay from broadcast to use: median "
           << mediane(m.delais_ms) << " ms, 95% " << quantile(m.delais_ms, 0.95) << " ms, max "
@@ -447,8 +492,11 @@ protected:
         if (envoyes) r << "; junk datagrams sent " << envoyes;
         std::printf("%s\n", r.str().c_str());
         RecordProperty("mesure", r.str());
-        EXPECT_LT(mediane(m.delais_ms), 1000 / hz);
-        for (double f : m.ips) EXPECT_GT(f, 60.0) << "frame rate held";
+        // a record is used in the receiver's first frame after it came: less
+        // than a frame, or a hair more when the two stations' frames start
+        // together and it just misses one
+        EXPECT_LT(mediane(m.delais_ms), 1000 / hz + 2.0);
+        for (double f : m.ips) EXPECT_GT(f, ips_min) << "frame rate held";
     }
 };
 
@@ -475,7 +523,12 @@ TEST_F(Lan, FourStationsPlayAMatch) {
            "--shot=" + std::to_string(frame(nom_a(3) + 0.6)) + ":" + dir + "/brumnet_lobby4.png"});
 }
 
-TEST_F(Lan, TwoStationsWithAFifthOfThePacketsLost) { match(2, 11.5, "two stations, 20% loss", 20, false); }
+TEST_F(Lan, TwoStationsWithAFifthOfThePacketsLost) {
+    // the second player's one record of the search may be lost: the first
+    // then learns of it from its match records, the time of two fades later
+    retard = 2.5;
+    match(2, 14.0, "two stations, 20% loss", 20, false);
+}
 
 TEST_F(Lan, TwoStationsUnderAFloodOfJunk) {
     inonde(ordinateur("inondeur", 200), en_match(1) - 0.5, 11.5 - en_match(1));
@@ -535,6 +588,49 @@ protected:
 TEST_F(TunnelDosbox, TwoStationsPlayAMatchThroughTheServer) {
     match(2, 11.5, "two stations through dosbox's tunnel server");
     EXPECT_EQ(entendus_du_lan, 0) << "the local network's stations do not see them";
+}
+
+}  // namespace
+
+namespace {
+
+// Two windows on one computer, each its own station, on a virtual X server.
+class Fenetres : public Stations {
+protected:
+    pid_t xvfb = -1;
+    void SetUp() override {
+        Stations::SetUp();
+        if (!sh("command -v Xvfb")) {
+            GTEST_SKIP() << "no Xvfb here (apt-get install xvfb): the windows are not opened";
+        }
+        const int n = 70 + ::getpid() % 400;
+        ecran = ":" + std::to_string(n);
+        port_local = 24000 + ::getpid() % 8000;
+        xvfb = ::fork();
+        if (xvfb == 0) {
+            const int fd = ::open((dossier / "xvfb.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execlp("Xvfb", "Xvfb", ecran.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const fs::path prise = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100 && !fs::exists(prise); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(fs::exists(prise)) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        Stations::TearDown();
+        if (xvfb > 0) {
+            ::kill(xvfb, SIGTERM);
+            ::waitpid(xvfb, nullptr, 0);
+        }
+    }
+};
+
+TEST_F(Fenetres, TwoWindowsOnOneComputerPlayAMatch) {
+    ips_min = 40;
+    match(2, 11.5, "two windows on one computer");
 }
 
 }  // namespace
