@@ -8,7 +8,7 @@
 #include "against_memcpy.h"
 #include "game/scenes.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 

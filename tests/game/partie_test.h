@@ -7,7 +7,7 @@
 #include "game/niveau.h"
 #include "jeu_test.h"
 #include "pc/dos.h"
-#include "pc/host.h"
+#include "pc/machine/host.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 #include "sons_test.h"

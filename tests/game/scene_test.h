@@ -6,7 +6,7 @@
 
 #include "game/scenes.h"
 #include "jeu_test.h"
-#include "pc/host.h"
+#include "pc/machine/host.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 #include "sons_test.h"
