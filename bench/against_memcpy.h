@@ -30,4 +30,3 @@ void against_memcpy(benchmark::State& state, F op) {
     }
     state.counters["x_memcpy"] = op_s / memcpy_s;
 }
-

@@ -110,7 +110,8 @@ TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
 
 // The piece of a table that becomes element 'index' of 'dest'.
 const piece& element(std::span<const piece> table, tableau dest, int index) {
-    return *std::find_if(table.begin(), table.end(), [&](const piece& p) { return p.dest == dest && p.index == index; });
+    return *std::find_if(table.begin(), table.end(),
+                         [&](const piece& p) { return p.dest == dest && p.index == index; });
 }
 
 // Picture i stands at (x, y): every pixel of it that is not transparent and

@@ -130,7 +130,8 @@ inline int hauteur(const memoire& m, const leveldata::trou& t, const ecran& e) {
                 ++vus;
                 accords += e.at(sx, sy) == v || (neige && e.at(sx, sy) == (v | 128));
             }
-        if (vus >= 12 && accords * 10 >= vus * 9 && accords > meilleurs_accords) meilleur = dy, meilleurs_accords = accords;
+        if (vus >= 12 && accords * 10 >= vus * 9 && accords > meilleurs_accords)
+            meilleur = dy, meilleurs_accords = accords;
     }
     return meilleur;
 }
@@ -185,7 +186,8 @@ inline void points_de_clic_a_l_ecart(const memoire& m) {
         const int cx = m.clic_x(t), cy = t.y;
         for (const trou& u : m.table->marmots) {
             if (&u == &t) continue;
-            const bool dans = cx >= u.x && cx <= u.x + m.monstre[u.typspr].w && cy >= u.y - m.table->mvt.d1 && cy <= u.y;
+            const bool dans = cx >= u.x && cx <= u.x + m.monstre[u.typspr].w && cy >= u.y - m.table->mvt.d1 &&
+                              cy <= u.y;
             EXPECT_FALSE(dans) << t.x << "," << t.y << " reaches " << u.x << "," << u.y;
         }
         for (const leveldata::sheet& f : m.table->sheets)

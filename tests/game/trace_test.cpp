@@ -29,9 +29,9 @@ std::string n(const char* nom, long a, long b) { return n(nom, a) + "," + std::t
 
 }  // namespace
 
-#define ENVELOPPE(SYM, RET, PARAMS, ARGS, APPEL)         \
-    extern "C" RET __real_##SYM PARAMS;                  \
-    extern "C" RET __wrap_##SYM PARAMS {                 \
+#define ENVELOPPE(SYM, RET, PARAMS, ARGS, APPEL)                                            \
+    extern "C" RET __real_##SYM PARAMS;                                                     \
+    extern "C" RET __wrap_##SYM PARAMS {                                                    \
         return note([&] { return std::string(APPEL); }, [&] { return __real_##SYM ARGS; }); \
     }
 
