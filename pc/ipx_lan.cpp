@@ -16,35 +16,28 @@
 // program of the same station is refused (Open Socket FFh); abstract names
 // belong to the network namespace, as the computer does.
 //
-// A thread takes the datagrams off the UDP socket as they come, keeps those
-// of a game packet's size and hands them to the driver at its next look, so
-// a flood of anything else costs the program nothing.
+// The datagrams wait in an inbox, which keeps only those of a game packet's
+// size from another computer's station or this one's.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <mutex>
-#include <thread>
 
+#include "pc/internal/ipx_inbox.h"
 #include "pc/machine/network.h"
 
 namespace pc {
 namespace {
 
 constexpr std::size_t packet_size = 82;
-constexpr std::size_t queue_limit = 512;
 
 class LanLink : public IpxLink {
 public:
@@ -68,12 +61,8 @@ public:
     }
 
     ~LanLink() override {
-        if (thread_.joinable()) {
-            const char x = 0;
-            (void)!::write(stop_[1], &x, 1);
-            thread_.join();
-        }
-        for (int fd : {tx_, rx_, stop_[0], stop_[1]})
+        inbox_.reset();  // its thread reads rx_
+        for (int fd : {tx_, rx_})
             if (fd >= 0) ::close(fd);
         for (auto& [socket, fd] : claims_) ::close(fd);
     }
@@ -111,13 +100,7 @@ public:
             (void)::sendto(tx_, packet, size, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
 
-    void receive(std::vector<datagram>& out) override {
-        if (!waiting_.load(std::memory_order_acquire)) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (datagram& d : queue_) out.push_back(std::move(d));
-        queue_.clear();
-        waiting_.store(false, std::memory_order_release);
-    }
+    void receive(std::vector<datagram>& out) override { inbox_->take(out); }
 
 private:
     void find_addresses() {
@@ -158,37 +141,21 @@ private:
         a.sin_port = htons(o_.port);
         a.sin_addr.s_addr = htonl(INADDR_ANY);
         if (rx_ < 0 || ::setsockopt(rx_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-            ::bind(rx_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::pipe2(stop_, O_CLOEXEC) != 0) {
+            ::bind(rx_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            !inbox_->start(
+                rx_, [this](const byte* d, std::size_t n, const sockaddr_in& from) { return accept(d, n, from); })) {
             std::fprintf(stderr, "machine: IPX over UDP: cannot listen on port %u (%s): nothing will arrive\n",
                          unsigned(o_.port), std::strerror(errno));
-            return;
         }
-        thread_ = std::thread([this] { take_datagrams(); });
     }
 
-    void take_datagrams() {
-        byte buffer[2048];
-        pollfd p[2] = {{rx_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-        for (;;) {
-            if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
-            if (p[1].revents) return;
-            for (;;) {
-                sockaddr_in from{};
-                socklen_t len = sizeof from;
-                const ssize_t n = ::recvfrom(rx_, buffer, sizeof buffer, MSG_DONTWAIT,
-                                             reinterpret_cast<sockaddr*>(&from), &len);
-                if (n < 0) break;
-                if (std::size_t(n) != packet_size) continue;
-                if (from_this_computer(from.sin_addr.s_addr)) continue;
-                if (o_.loopback_only && ntohl(from.sin_addr.s_addr) >> 24 != 127) continue;  // this computer alone
-                if (!own_node(buffer + 22, from)) continue;
-                if (o_.loss_percent > 0 && int(next_random() % 100) < o_.loss_percent) continue;
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (queue_.size() >= queue_limit) continue;
-                queue_.emplace_back(buffer, buffer + n);
-                waiting_.store(true, std::memory_order_release);
-            }
-        }
+    // On the inbox's thread.
+    bool accept(const byte* d, std::size_t n, const sockaddr_in& from) {
+        if (n != packet_size) return false;
+        if (from_this_computer(from.sin_addr.s_addr)) return false;
+        if (o_.loopback_only && ntohl(from.sin_addr.s_addr) >> 24 != 127) return false;  // this computer alone
+        if (!own_node(d + 22, from)) return false;
+        return !(o_.loss_percent > 0 && int(next_random() % 100) < o_.loss_percent);
     }
 
     // A station's node is its address and port: a packet that claims
@@ -220,13 +187,9 @@ private:
     std::vector<sockaddr_in> destinations_;
     ipx_node node_{};
     int tx_ = -1, rx_ = -1;
-    int stop_[2] = {-1, -1};
     std::map<word, int> claims_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::deque<datagram> queue_;
-    std::atomic<bool> waiting_{false};
-    unsigned rng_ = 1;  // the receiving thread's alone
+    unsigned rng_ = 1;  // the inbox's thread's alone
+    std::unique_ptr<Inbox> inbox_ = std::make_unique<Inbox>();
 };
 
 }  // namespace

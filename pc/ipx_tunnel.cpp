@@ -8,21 +8,18 @@
 // a game packet's size go on to the driver (its pings and registrations
 // answers do not).
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <set>
-#include <thread>
 
+#include "pc/internal/ipx_inbox.h"
 #include "pc/machine/network.h"
 
 namespace pc {
@@ -30,7 +27,6 @@ namespace {
 
 constexpr std::size_t packet_size = 82;
 constexpr std::size_t header_size = 30;
-constexpr std::size_t queue_limit = 512;
 constexpr int tries = 3;
 constexpr int answer_ms = 1000;
 
@@ -39,13 +35,8 @@ public:
     explicit TunnelLink(TunnelOptions o) : o_(std::move(o)) {}
 
     ~TunnelLink() override {
-        if (thread_.joinable()) {
-            const char x = 0;
-            (void)!::write(stop_[1], &x, 1);
-            thread_.join();
-        }
-        for (int fd : {fd_, stop_[0], stop_[1]})
-            if (fd >= 0) ::close(fd);
+        inbox_.reset();  // its thread reads fd_
+        if (fd_ >= 0) ::close(fd_);
     }
 
     bool start(std::string& why) override {
@@ -62,7 +53,7 @@ public:
         server_.sin_port = htons(o_.port);
         ::freeaddrinfo(found);
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (fd_ < 0 || ::pipe2(stop_, O_CLOEXEC) != 0) {
+        if (fd_ < 0) {
             why = std::string("IPX tunnel: no socket (") + std::strerror(errno) + ")";
             return false;
         }
@@ -70,10 +61,10 @@ public:
         hello[17] = hello[29] = 0x02;  // the echo socket; a zero node: a registration
         for (int t = 0; t < tries; ++t) {
             ::sendto(fd_, hello, sizeof hello, 0, reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
-            if (answered()) {
-                thread_ = std::thread([this] { take_datagrams(); });
-                return true;
-            }
+            if (answered())
+                return inbox_->start(fd_, [this](const byte*, std::size_t n, const sockaddr_in& from) {
+                    return n == packet_size && from_server(from);
+                });
         }
         why = "IPX tunnel: no answer from the server " + server;
         return false;
@@ -89,13 +80,7 @@ public:
                            sizeof server_);
     }
 
-    void receive(std::vector<datagram>& out) override {
-        if (!waiting_.load(std::memory_order_acquire)) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (datagram& d : queue_) out.push_back(std::move(d));
-        queue_.clear();
-        waiting_.store(false, std::memory_order_release);
-    }
+    void receive(std::vector<datagram>& out) override { inbox_->take(out); }
 
 private:
     bool from_server(const sockaddr_in& from) const {
@@ -123,36 +108,12 @@ private:
         }
     }
 
-    void take_datagrams() {
-        byte b[2048];
-        pollfd p[2] = {{fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-        for (;;) {
-            if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
-            if (p[1].revents) return;
-            for (;;) {
-                sockaddr_in from{};
-                socklen_t len = sizeof from;
-                const ssize_t n = ::recvfrom(fd_, b, sizeof b, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
-                if (n < 0) break;
-                if (std::size_t(n) != packet_size || !from_server(from)) continue;
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (queue_.size() >= queue_limit) continue;
-                queue_.emplace_back(b, b + n);
-                waiting_.store(true, std::memory_order_release);
-            }
-        }
-    }
-
     TunnelOptions o_;
     sockaddr_in server_{};
     int fd_ = -1;
-    int stop_[2] = {-1, -1};
     ipx_node node_{};
     std::set<word> claims_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::deque<datagram> queue_;
-    std::atomic<bool> waiting_{false};
+    std::unique_ptr<Inbox> inbox_ = std::make_unique<Inbox>();
 };
 
 }  // namespace

@@ -23,16 +23,6 @@ pc::LanOptions local(int station) {
     return o;
 }
 
-// What the link hands over within a second.
-std::vector<pc::datagram> attend(pc::IpxLink& l, std::size_t combien) {
-    std::vector<pc::datagram> recu;
-    for (int i = 0; i < 100 && recu.size() < combien; ++i) {
-        l.receive(recu);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return recu;
-}
-
 TEST(LanLink, TheStationsOfOneComputer) {
     auto a = pc::lan_link(local(0));
     auto b = pc::lan_link(local(1));

@@ -145,64 +145,51 @@ protected:
         vus[std::string(j.nom, strnlen(j.nom, 13))].records.push_back(j);
     }
 
-    // Every game record through the tunnel server, heard as one more client
-    // of it; and a station of the local network on this computer, which
-    // must hear nothing of them.
-    int entendus_du_lan = 0;
-    void ecoute_tunnel() {
-        fils.emplace_back([this] {
-            pc::TunnelOptions o;
-            o.host = "127.0.0.1";
-            o.port = word(std::stoi(tunnel.substr(tunnel.find(':') + 1)));
-            auto client = pc::tunnel_link(o);
-            std::string pourquoi;
-            if (!client->start(pourquoi)) {
-                ADD_FAILURE() << pourquoi;
-                return;
-            }
-            pc::LanOptions l;
-            l.loopback_only = true;
-            l.station = 9;
-            auto lan = pc::lan_link(l);
-            lan->claim(0x1234);
+    // A station of this computer's loopback on 'port', which only listens.
+    static std::shared_ptr<pc::IpxLink> oreille_locale(word port) {
+        pc::LanOptions l;
+        l.loopback_only = true;
+        l.port = port;
+        l.station = 9;
+        auto lan = pc::lan_link(l);
+        lan->claim(0x1234);
+        return lan;
+    }
+
+    // Every game record 'lien' hears; what 'muet' hears is only counted.
+    void ecoute_lien(std::shared_ptr<pc::IpxLink> lien, std::shared_ptr<pc::IpxLink> muet) {
+        fils.emplace_back([this, lien, muet] {
             std::vector<pc::datagram> recu;
             while (!fini) {
                 recu.clear();
-                client->receive(recu);
+                lien->receive(recu);
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     for (const pc::datagram& d : recu)
                         if (d.size() == 82 && d[16] == 0x34 && d[17] == 0x12) garde(vus, d.data());
                 }
-                recu.clear();
-                lan->receive(recu);
-                entendus_du_lan += int(recu.size());
+                if (muet) {
+                    recu.clear();
+                    muet->receive(recu);
+                    entendus_du_lan += int(recu.size());
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
     }
 
-    // Every game record of this computer's stations, as one more of them.
-    void ecoute_local() {
-        fils.emplace_back([this] {
-            pc::LanOptions l;
-            l.loopback_only = true;
-            l.port = word(port_local);
-            l.station = 9;
-            auto lan = pc::lan_link(l);
-            lan->claim(0x1234);
-            std::vector<pc::datagram> recu;
-            while (!fini) {
-                recu.clear();
-                lan->receive(recu);
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    for (const pc::datagram& d : recu)
-                        if (d.size() == 82 && d[16] == 0x34 && d[17] == 0x12) garde(vus, d.data());
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
+    // Every game record through the tunnel server, heard as one more client
+    // of it; and a station of the local network on this computer, which
+    // must hear nothing of them.
+    std::atomic<int> entendus_du_lan{0};
+    void ecoute_tunnel() {
+        pc::TunnelOptions o;
+        o.host = "127.0.0.1";
+        o.port = word(std::stoi(tunnel.substr(tunnel.find(':') + 1)));
+        auto client = pc::tunnel_link(o);
+        std::string pourquoi;
+        ASSERT_TRUE(client->start(pourquoi)) << pourquoi;
+        ecoute_lien(client, oreille_locale(13330));
     }
 
     // Junk at full speed for 'secondes': datagrams of any size, and game
@@ -266,23 +253,27 @@ protected:
             mots.insert(mots.end(),
                         {"--headless", "--realtime", tunnel.empty() ? "--ipx=lan" : "--ipx=tunnel:" + tunnel});
         mots.insert(mots.end(), options.begin(), options.end());
-        st.pid = ::fork();
-        if (st.pid == 0) {
-            const int fd = ::open(st.sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            if (!ecran.empty()) {
-                ::setenv("DISPLAY", ecran.c_str(), 1);
-                // the X and Mesa libraries keep allocations past their end
-                ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            }
-            std::vector<char*> argv;
-            for (std::string& m : mots) argv.push_back(m.data());
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
+        std::vector<std::pair<std::string, std::string>> env;
+        // the X and Mesa libraries keep allocations past their end
+        if (!ecran.empty()) env = {{"DISPLAY", ecran}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+        st.pid = demarre(st.sortie, mots, env);
         return st;
+    }
+
+    // A process of ours, its output to 'sortie'.
+    static pid_t demarre(const fs::path& sortie, std::vector<std::string> mots,
+                         const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        const int fd = ::open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        for (const auto& [nom, valeur] : env) ::setenv(nom.c_str(), valeur.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& m : mots) argv.push_back(m.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
     }
 
     static void attend(std::vector<Station>& stations, double secondes) {
@@ -413,7 +404,7 @@ protected:
                std::vector<std::string> captures = {}) {
         const std::vector<std::string> options;
         if (!ecran.empty())
-            ecoute_local();
+            ecoute_lien(oreille_locale(word(port_local)), nullptr);
         else if (tunnel.empty())
             ecoute(ordinateur("oreille", 100));
         else
@@ -557,16 +548,8 @@ protected:
         std::ofstream(conf) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[ipx]\nipx=true\n"
                                "[autoexec]\nipxnet startserver "
                             << p << "\n";
-        dosbox = ::fork();
-        if (dosbox == 0) {
-            const int fd = ::open((dossier / "dosbox.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execlp("dosbox", "dosbox", "-conf", conf.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        dosbox = demarre(dossier / "dosbox.out", {"dosbox", "-conf", conf.string()},
+                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         // up once it answers a registration
         pc::TunnelOptions o;
         o.host = "127.0.0.1";
@@ -587,7 +570,7 @@ protected:
 
 TEST_F(TunnelDosbox, TwoStationsPlayAMatchThroughTheServer) {
     match(2, 11.5, "two stations through dosbox's tunnel server");
-    EXPECT_EQ(entendus_du_lan, 0) << "the local network's stations do not see them";
+    EXPECT_EQ(entendus_du_lan.load(), 0) << "the local network's stations do not see them";
 }
 
 }  // namespace
@@ -606,15 +589,7 @@ protected:
         const int n = 70 + ::getpid() % 400;
         ecran = ":" + std::to_string(n);
         port_local = 24000 + ::getpid() % 8000;
-        xvfb = ::fork();
-        if (xvfb == 0) {
-            const int fd = ::open((dossier / "xvfb.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::execlp("Xvfb", "Xvfb", ecran.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        xvfb = demarre(dossier / "xvfb.out", {"Xvfb", ecran, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         const fs::path prise = "/tmp/.X11-unix/X" + std::to_string(n);
         for (int i = 0; i < 100 && !fs::exists(prise); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(fs::exists(prise)) << "Xvfb did not start";

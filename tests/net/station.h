@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/joueur.h"
@@ -32,6 +34,16 @@ inline pc::datagram paquet(const joueur& j, const pc::ipx_node& de) {
     std::copy(de.begin(), de.end(), p.begin() + 22);
     std::memcpy(p.data() + 30, &j, sizeof j);
     return p;
+}
+
+// What a link hands over within a second, real time.
+inline std::vector<pc::datagram> attend(pc::IpxLink& l, std::size_t combien) {
+    std::vector<pc::datagram> recu;
+    for (int i = 0; i < 100 && recu.size() < combien; ++i) {
+        l.receive(recu);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return recu;
 }
 
 inline joueur record_de(const pc::datagram& p) {

@@ -16,16 +16,6 @@ pc::TunnelOptions vers(const ServeurTunnel& s) {
     return o;
 }
 
-// Waits up to a second for what the link hands over.
-std::vector<pc::datagram> attend(pc::IpxLink& l, std::size_t combien) {
-    std::vector<pc::datagram> recu;
-    for (int i = 0; i < 100 && recu.size() < combien; ++i) {
-        l.receive(recu);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return recu;
-}
-
 TEST(Tunnel, JoiningTakesTheNodeTheServerGives) {
     const struct {
         const char* nom;
