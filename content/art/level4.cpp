@@ -280,7 +280,7 @@ void banner(Image& img, const Rect& r, const std::string& slogan) {
         l.set(x, r.y + 11 + wave, RED(4));
         l.set(x, r.y + 1 + wave, RED(4));
     }
-    content::Bitmap t = content::text_bitmap(font8(), slogan, 1);
+    content::Bitmap t = content::text_bitmap(alt_font8(), slogan, 1);
     int tx = x0 + (x1 - x0 - t.w) / 2;
     for (int j = 0; j < 7; ++j)
         for (int i = 0; i < t.w; ++i)

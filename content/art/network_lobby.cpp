@@ -63,14 +63,14 @@ CONTENT_MAKER(network_lobby) {
                                TextStyle{WHITE, -1, INK, 1});
     // Player list: the game writes the names at (22, 62 + 15 k).
     panel(img, 12, 34, 100, 94, STONE);
-    content::draw_text_centred(img, font8(), 62, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
+    content::draw_text_centred(img, latin1_font8(), 62, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
     for (int k = 0; k < 4; ++k) well(img, 18, 58 + 15 * k, 88, 13);
     // Animal showcase: the game stands the animal on row 99 around x 260.
     panel(img, 226, 26, 72, 94, STONE);
     well(img, 230, 30, 64, 72);
     img.fill_rect(231, 96, 62, 5, GREEN + 6);
     img.line(231, 96, 292, 96, GREEN + 10);
-    content::draw_text_centred(img, font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
+    content::draw_text_centred(img, latin1_font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
     // The logo turns around row 115 between x 115 and 229: a spotlight.
     for (int k = 0; k < 4; ++k) img.ellipse_fill(172, 115, 62 - 4 * k, 24 - 2 * k, uint8_t(TEAL + 7 + k));
     // Four computers joined by a cable along which the colours run.

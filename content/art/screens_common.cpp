@@ -169,7 +169,7 @@ const content::Font& font16() {
     return f;
 }
 
-const content::Font& font8() {
+const content::Font& latin1_font8() {
     static const content::Font f = content::load_font("iso01.f08");
     return f;
 }

@@ -11,6 +11,7 @@
 #include "lib/font.h"
 #include "lib/lettering.h"
 #include "lib/image.h"
+#include "lib/rng.h"
 
 namespace art {
 
@@ -37,20 +38,7 @@ void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, 
 // A bevelled, ink-framed panel in the given ramp (shade 6 face).
 void panel(Image& img, int x, int y, int w, int h, uint8_t ramp);
 
-// A fixed-seed xorshift: the same pictures on every build.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
-    uint32_t next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    int below(int n) { return int(next() % uint32_t(n)); }
-private:
-    uint32_t s_;
-};
+using content::Rng;
 
 // A picture several pages tall, kept as its 320 by 200 pages: draw(img, dy)
 // is called for every page with dy = -200 * page, so anything drawn at a
@@ -72,6 +60,6 @@ int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int st
 
 // Console fonts used by the screens.
 const content::Font& font16();  // 8x16, headings and the menu
-const content::Font& font8();   // 8x8, body text
+const content::Font& latin1_font8();  // 8x8 Latin-1 console font "iso01.f08", body text
 
 }  // namespace art

@@ -31,7 +31,7 @@ const Credit kCredits[] = {
 
 void draw_credits(Image& img, int dy) {
     const content::Font& f16 = font16();
-    const content::Font& f8 = font8();
+    const content::Font& f8 = latin1_font8();
     content::draw_lettering(img, f16, 160, 40 + dy, "BRUMELT", gold_lettering(4));
     content::draw_text_centred(img, f16, 160, 116 + dy, "La chasse aux marmottes", TextStyle{WHITE, -1, INK, 1});
     content::draw_text_centred(img, f8, 160, 150 + dy, "Un jeu de l'équipe Brumelt", TextStyle{CREAM + 14, INK, -1, 1});
@@ -96,7 +96,7 @@ CONTENT_MAKER(screens_highscore) {
     shade_fill(img, 0, 0, 320, 200, PURPLE, 1, 5, 0, 199);
     content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold_lettering(2));
     panel(img, 20, 44, 280, 150, WOOD);
-    const content::Font& f8 = font8();
+    const content::Font& f8 = latin1_font8();
     for (int i = 0; i < 10; ++i) {
         int y = 52 + i * 14;
         uint8_t c = i == 0 ? uint8_t(GOLD + 15) : i < 3 ? uint8_t(CREAM + 15) : uint8_t(CREAM + 12);

@@ -223,7 +223,7 @@ CONTENT_MAKER(screens_intro) {
             "Elles sortent de leurs trous, regardent... et replongent !\n\n"
             "Visez avec la souris et tirez : quatre niveaux de 60 secondes, "
             "et votre score passe d'un niveau à l'autre.";
-        paragraph(img, font8(), 28, 34, 33, 11, story, TextStyle{CREAM + 15, INK, -1, 1});
+        paragraph(img, latin1_font8(), 28, 34, 33, 11, story, TextStyle{CREAM + 15, INK, -1, 1});
         content::draw_text_centred(img, big, 160, 152, "Bonne chasse !", TextStyle{GOLD + 14, -1, INK, 1});
         out.picture("intro03", img);
     }

@@ -57,13 +57,6 @@ void check_fits(const Wave& out, int steps, const Track& t, const std::string& w
 
 }  // namespace
 
-float Rng::uniform() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return float(s_ >> 8) / float(1 << 23) - 1.0f;
-}
-
 double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12); }
 
 Wave fm_note(const Patch& p, double hz, double held) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rng.h"
 #include "sndfile.h"
 
 namespace content::synth {
@@ -19,14 +20,7 @@ constexpr double kRate = kSampleRate;
 
 inline int samples(double seconds) { return int(seconds * kRate + 0.5); }
 
-// Fixed-seed xorshift, so every build writes the same bytes.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
-    float uniform();  // -1 to 1
-private:
-    uint32_t s_;
-};
+using content::Rng;
 
 // Attack and release in seconds; decay is the time constant (seconds) of the
 // fall from full level towards the sustain level.
