@@ -76,6 +76,34 @@ struct Track {
 };
 void play(Wave& out, const Patch& p, const std::string& notes, const Track& t);
 
+// Writing a long piece: a harmony given as chords, from which the held
+// chords, the bass and the broken chords of the accompaniment are written
+// out as note strings.
+std::string times(const std::string& text, int n);  // n copies end to end
+std::string rest(int steps);  // "" for 0
+
+struct Chord {
+    std::string bass;   // "D3"
+    std::string notes;  // "D4+F4+A4"
+    int steps;
+};
+using Harmony = std::vector<Chord>;
+int steps_of(const Harmony& h);
+Harmony operator+(Harmony a, const Harmony& b);
+
+// Every chord held for its length.
+std::string held(const Harmony& h);
+// A bass figure repeated over each chord: tokens "R" (the bass note), "O"
+// (an octave above), "F" (a fifth above) or "-", each with its ":n" length.
+// The figure's length must divide every chord's.
+std::string bass_line(const Harmony& h, const std::string& figure);
+// Each chord broken into notes `len` steps long, taking its notes in
+// `order` (indices into the chord, wrapping), `octaves` above as written.
+std::string broken(const Harmony& h, const std::vector<int>& order, int len, int octaves = 0);
+
+// The last `seconds` from sample `from` fade away to nothing; the wave ends there.
+void end_gently(Wave& w, long from, double seconds);
+
 // Drum voices, each one hit.
 Wave kick(float hz_from, float hz_to, float seconds);
 Wave snare(uint32_t seed, float seconds);

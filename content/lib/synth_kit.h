@@ -15,6 +15,11 @@ namespace content::synth {
 // playing together.
 constexpr float kPeak = 31;
 constexpr float kSoloPeak = 56;
+// A level's music plays all the minute long, under up to four of its
+// effects at once: together they fill the range and no more.
+constexpr float kLevelMusicPeak = 23;
+constexpr float kLevelEffectPeak = 26;
+static_assert(kLevelMusicPeak + 4 * kLevelEffectPeak <= 127);
 
 namespace patch {
 extern const Patch bell;     // celesta and glockenspiel
