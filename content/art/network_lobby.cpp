@@ -17,12 +17,6 @@ using content::TextStyle;
 
 namespace {
 
-Image network_picture() {
-    Image img;
-    set_palette(img, true);
-    return img;
-}
-
 // A frame of diagonal colour-wheel stripes; the palette turn makes it run.
 void rainbow_frame(Image& img, int x, int y, int w, int h, int t) {
     for (int j = y; j < y + h; ++j)
@@ -83,7 +77,7 @@ CONTENT_MAKER(network_lobby) {
     }
     // Message bar: the game writes on row 186.
     well(img, 8, 182, 304, 13);
-    out.picture("reseau01", img);
+    write_network_picture(out, "reseau01", img);
 }
 
 CONTENT_MAKER(network_logo) {
@@ -98,7 +92,7 @@ CONTENT_MAKER(network_logo) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             if (x >= 114 || y >= 40) img.set(x, y, 0);
-    out.picture("logo", img);
+    write_network_picture(out, "logo", img);
 }
 
 CONTENT_MAKER(network_animals_large) {
@@ -108,7 +102,7 @@ CONTENT_MAKER(network_animals_large) {
     };
     static const Cut cuts[] = {{0, 83, 57, 63}, {1, 0, 44, 58}, {2, 147, 46, 60}, {3, 51, 27, 65}};
     for (const Cut& c : cuts) draw_animal(img, c.kind, c.x, 0, c.w, c.h);
-    out.picture("sprite13", img);
+    write_network_picture(out, "sprite13", img);
 }
 
 CONTENT_MAKER(network_alpha) {
@@ -127,5 +121,5 @@ CONTENT_MAKER(network_alpha) {
             if (layer.at(x, y)) layer.set(x, y, shade[y]);
     content::outline(layer, INK);
     content::overlay(img, layer);
-    out.picture("alpha01", img);
+    write_network_picture(out, "alpha01", img);
 }

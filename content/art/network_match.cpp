@@ -17,12 +17,6 @@ using namespace art;
 
 namespace {
 
-Image network_picture() {
-    Image img;
-    set_palette(img, true);
-    return img;
-}
-
 // Top rows of the meadow behind everything and of the bank in front.
 int meadow_top(int x) { return 120 + int(3 * std::sin(x / 23.0)); }
 
@@ -237,15 +231,15 @@ CONTENT_MAKER(network_scene) {
     Scene s = farm();
     Image top = network_picture();
     sky(top, -200);
-    out.picture("ecran11", top);
+    write_network_picture(out, "ecran11", top);
     Image view = s.back;
     content::overlay(view, s.front);
-    out.picture("ecran12", view);
+    write_network_picture(out, "ecran12", view);
     Image decor = network_picture();
     for (const leveldata::piece& p : leveldata::decor10) decor.blit(s.front, p.x, p.y, p.w, p.h, p.px, p.py, true);
     // The one-pixel piece is a spot of bark on the tree.
     decor.set(24, 77, view.at(24, 77));
-    out.picture("decor10", decor);
+    write_network_picture(out, "decor10", decor);
 }
 
 CONTENT_MAKER(network_cover) {
@@ -279,11 +273,11 @@ CONTENT_MAKER(network_cover) {
     content::outline(layer, INK);
     const leveldata::piece& cut = leveldata::sprite11[0];
     img.blit(layer, cut.x, cut.y, cut.w, cut.h, cut.x, cut.y, true);
-    out.picture("sprite11", img);
+    write_network_picture(out, "sprite11", img);
 }
 
 CONTENT_MAKER(network_animals_small) {
     Image img = network_picture();
     for (const leveldata::piece& p : leveldata::sprite12) draw_animal(img, p.index, p.x, p.y, p.w, p.h);
-    out.picture("sprite12", img);
+    write_network_picture(out, "sprite12", img);
 }

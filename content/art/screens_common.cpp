@@ -1,6 +1,10 @@
 #include "screens_common.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+#include "level1.h"
 
 namespace art {
 
@@ -47,11 +51,37 @@ void set_palette(Image& img, bool network) {
     ramp3(img, WOOD, {50, 24, 6}, {160, 96, 40}, {240, 200, 130});
     ramp3(img, CREAM, {120, 100, 70}, {230, 215, 180}, {255, 252, 240});
     if (network) {
-        // The match shows level 1's cross-hair (mouse01) in this palette; it
-        // is drawn in colours 1, 122 and 123, which get its colours here.
-        img.pal[122] = {216, 106, 80};
-        img.pal[123] = {252, 160, 120};
+        // The match shows level 1's cursors (mouse01) on this palette: their
+        // entries take level 1's colours, and white moves to entry 13.
+        const Image level1 = level1::canvas();
+        for (uint8_t c : level1::kCursorColours) img.pal[c] = level1.pal[c];
+        img.pal[NET_WHITE] = {255, 255, 255};
     }
+}
+
+namespace {
+bool is_cursor_colour(uint8_t c) {
+    return std::find(std::begin(level1::kCursorColours), std::end(level1::kCursorColours), c) !=
+           std::end(level1::kCursorColours);
+}
+}  // namespace
+
+Image network_picture() {
+    Image img;
+    set_palette(img, true);
+    return img;
+}
+
+void write_network_picture(const content::Output& out, const std::string& name, Image img) {
+    for (int y = 0; y < Image::H; ++y)
+        for (int x = 0; x < Image::W; ++x) {
+            uint8_t c = img.at(x, y);
+            if (c == WHITE || c == GREY + 14) img.set(x, y, NET_WHITE);
+            else if (c == GREY + 12) img.set(x, y, GREY + 11);
+            else if (c != INK && is_cursor_colour(c))
+                throw std::logic_error(name + " is drawn in a colour of the match's cursor");
+        }
+    out.picture(name, img);
 }
 
 void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, int to, int y0, int y1) {

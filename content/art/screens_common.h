@@ -11,6 +11,7 @@
 #include "lib/font.h"
 #include "lib/lettering.h"
 #include "lib/image.h"
+#include "lib/registry.h"
 #include "lib/rng.h"
 
 namespace art {
@@ -24,11 +25,18 @@ enum Ramp : uint8_t {
 };
 constexpr uint8_t INK = 1;     // outlines and the darkest dark
 constexpr uint8_t WHITE = 15;
+constexpr uint8_t NET_WHITE = GREY + 13;  // white in the network palette
 
 // The palette of every screen picture. In the network palette the CYCLE
 // ramp is a colour wheel (the lobby turns it every frame); elsewhere it is
 // a second gold.
 void set_palette(Image& img, bool network);
+
+// The network pictures: one palette, in which the entries of level 1's
+// cursors hold its colours. Written through write_network_picture, which
+// moves the whites and light greys drawn there to entries of their own.
+Image network_picture();
+void write_network_picture(const content::Output& out, const std::string& name, Image img);
 
 // Vertical shade ramp from shade 'from' at row y0 to shade 'to' at row y1
 // (ordered dither between shades), over the rectangle; rows outside y0..y1

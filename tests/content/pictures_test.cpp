@@ -134,6 +134,24 @@ TEST(Pictures, EachLevelsSheetsAreDrawnInItsBackgroundsPalette) {
     }
 }
 
+// The match shows level 1's cursors (mouse01) on the network palette: the
+// colours they are drawn in must be theirs there too, and the network
+// pictures must not use those entries for colours of their own.
+TEST(Pictures, TheMatchShowsTheCursorsInTheirOwnColours) {
+    const Picture& mouse = built::picture("mouse01");
+    std::set<int> cursor(mouse.px.begin(), mouse.px.end());
+    cursor.erase(0);
+    const int ink = 1;
+    ASSERT_TRUE(cursor.count(ink));
+    for (const char* name :
+         {"ecran11", "ecran12", "decor10", "sprite11", "sprite12", "sprite13", "reseau01", "logo", "alpha01"}) {
+        SCOPED_TRACE(name);
+        const Picture& p = built::picture(name);
+        for (int i : cursor) EXPECT_TRUE(std::equal(&p.pal[3 * i], &p.pal[3 * i + 3], &mouse.pal[3 * i])) << "colour " << i;
+        EXPECT_EQ(std::count_if(p.px.begin(), p.px.end(), [&](uint8_t c) { return c != ink && cursor.count(c); }), 0);
+    }
+}
+
 // pal128 turns colours 128..255 into brightened copies of 0..127 for the snow.
 TEST(Pictures, Level1UsesNoColourAbove127) {
     for (const char* name : {"ecran01", "sprite01", "score01", "mouse01"}) {
