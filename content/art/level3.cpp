@@ -349,7 +349,7 @@ void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, do
     }
 }
 
-// A bolt filling its rectangle from the top edge down, kept one column in
+// A bolt filling its rectangle from the top edge down, kept two columns in
 // from its sides (the rectangles of neighbouring bolts share columns).
 void bolt(Image& img, const Rect& r, uint32_t seed, const Storm& p) {
     std::vector<Image> layers(kGlowRings + 1);  // the core first, the outer glow last
@@ -363,7 +363,7 @@ void bolt(Image& img, const Rect& r, uint32_t seed, const Storm& p) {
         for (int x = 0; x < Image::W; ++x)
             if ((x + y) % 2) outer.set(x, y, 0);
     for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-        keep_only(*l, {r.x + 1, r.y, r.w - 2, r.h});
+        keep_only(*l, {r.x + 2, r.y, r.w - 4, r.h});
         content::overlay(img, *l);
     }
 }
