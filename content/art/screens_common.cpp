@@ -153,6 +153,7 @@ content::Lettering gold_lettering(int scale) {
     st.top = GOLD + 15;
     st.bottom = GOLD + 5;
     st.thickness = scale >= 3 ? 2 : 1;  // small letters would run together
+    st.gap = 2;  // trimmed glyphs two font columns apart: outlines never join two letters
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;
     return st;
