@@ -232,8 +232,8 @@ CONTENT_MAKER(screens_intro) {
         mountains(img, 96, true);
         panel(img, 16, 20, 288, 160, WOOD);
         const char* story =
-            "Chaque printemps, les marmottes envahissent la montagne, le lac et le ciel. "
-            "Elles sortent de leurs trous, regardent... et replongent !\n\n"
+            "Au sortir de l'hiver, les marmottes envahissent la montagne enneigée, le lac et le ciel. "
+            "Elles jaillissent de leurs trous, regardent... et replongent !\n\n"
             "Visez avec la souris et tirez : quatre niveaux de 60 secondes, "
             "et votre score passe d'un niveau à l'autre.";
         paragraph(img, latin1_font8(), 28, 34, 33, 11, story, TextStyle{CREAM + 15, INK, -1, 1});
