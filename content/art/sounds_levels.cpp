@@ -216,23 +216,23 @@ Wave sky_tune() {
 }  // namespace
 
 CONTENT_MAKER(sounds_level1) {
-    out.sounds("niveau1", {tune("MUSIQUE", snow_tune(), kLevelMusicPeak, false), effect("MONSTRE", squeak(1500), kLevelEffectPeak),
+    out.sounds("niveau1", {level_music(snow_tune()), effect("MONSTRE", squeak(1500), kLevelEffectPeak),
                            effect("ARME1", shot(101, 170), kLevelEffectPeak), effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level2) {
-    out.sounds("niveau2", {tune("MUSIQUE", water_tune(), kLevelMusicPeak, false), effect("MONSTRE", squeak(1400), kLevelEffectPeak),
+    out.sounds("niveau2", {level_music(water_tune()), effect("MONSTRE", squeak(1400), kLevelEffectPeak),
                            effect("ARME1", shot(201, 160), kLevelEffectPeak), effect("ARME2", bazooka(202), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level3) {
-    out.sounds("niveau3", {tune("MUSIQUE", storm_tune(), kLevelMusicPeak, false), effect("MONSTRE", squeak(1300), kLevelEffectPeak),
+    out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak(1300), kLevelEffectPeak),
                            effect("ARME1", shot(301, 150), kLevelEffectPeak), effect("ARME2", magic_thunder(302), kLevelEffectPeak)});
 }
 
 // The level loads its third and fourth weapons' sounds but never plays them.
 CONTENT_MAKER(sounds_level4) {
-    out.sounds("niveau4", {tune("MUSIQUE", sky_tune(), kLevelMusicPeak, false), effect("MONSTRE", squeak(1600), kLevelEffectPeak),
+    out.sounds("niveau4", {level_music(sky_tune()), effect("MONSTRE", squeak(1600), kLevelEffectPeak),
                            effect("ARME1", shot(401, 180), kLevelEffectPeak), effect("ARME2", bazooka(402), kLevelEffectPeak),
                            effect("ARME3", rocket_launch(403), kLevelEffectPeak), effect("ARME4", explosion(404), kLevelEffectPeak)});
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace content::synth {
 
@@ -344,6 +345,23 @@ Wave rumble(uint32_t seed, float seconds, float hz, float decay) {
     }
     fade_tail(w, 0.2f);
     return w;
+}
+
+void compress(Wave& w, float threshold, float ratio) {
+    float peak = 0;
+    for (float v : w) peak = std::max(peak, std::abs(v));
+    if (peak == 0) return;
+    // The envelope never falls below the wave itself: peaks held and let go
+    // over the release both ways, so the gain is down before a peak arrives.
+    const double fall = std::exp(-1 / (0.15 * kRate));
+    std::vector<double> env(w.size());
+    double held = 0;
+    for (size_t i = 0; i < w.size(); ++i) env[i] = held = std::max(double(std::abs(w[i])), held * fall);
+    held = 0;
+    for (size_t i = w.size(); i-- > 0;) env[i] = std::max(env[i], held = std::max(env[i], held * fall));
+    const double thr = threshold * peak;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (env[i] > thr) w[i] = float(w[i] * std::pow(env[i] / thr, 1.0 / ratio - 1));
 }
 
 void saturate(Wave& w, float drive) {

@@ -127,6 +127,12 @@ Wave tone_sweep(float hz_from, float hz_to, float glide, float seconds, float de
 // Brown-ish rumble: low-passed noise with a slow random swell, for thunder.
 Wave rumble(uint32_t seed, float seconds, float hz, float decay);
 
+// Evens out a long piece: above `threshold` (a share of its peak) its
+// envelope grows only 1/`ratio` as fast. The envelope holds each peak and
+// lets it go over 150 ms before and after it, so no peak slips through and
+// the quiet passages come up once the whole is scaled to its peak.
+void compress(Wave& w, float threshold, float ratio);
+
 // Gentle tanh saturation that keeps 1 at 1 (adds body to percussive sounds).
 void saturate(Wave& w, float drive);
 

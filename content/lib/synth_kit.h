@@ -38,6 +38,8 @@ extern const Patch bubble;   // a rising bloop
 // first, so that its drums do not set its loudness alone.
 Sound effect(const char* key, const Wave& w, float peak = kPeak);
 Sound tune(const char* key, Wave w, float peak, bool loop);
+// A level's minute of music, compressed so that it holds its loudness under the effects.
+Sound level_music(Wave w);
 
 Wave shot(uint32_t seed, float body_hz);
 Wave rapid_shot(uint32_t seed);  // automatic fire: short and soft, for a shot every 86 ms

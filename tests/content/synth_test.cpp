@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,27 @@ TEST(Rendering, AnEndingFadesToNothingAndStopsThere) {
     EXPECT_NEAR(w[200], 0.5f, 0.01f);
     EXPECT_LT(w[299], 0.001f);
     for (size_t i = 101; i < w.size(); ++i) EXPECT_LE(w[i], w[i - 1]);
+}
+
+TEST(Rendering, CompressionBringsLoudPassagesTowardsQuietOnesAndLetsNoPeakThrough) {
+    // A second of a loud tone, a second of a tone a tenth as loud.
+    Wave w(size_t(2 * kRate));
+    for (size_t i = 0; i < w.size(); ++i)
+        w[i] = float((i < w.size() / 2 ? 1.0 : 0.1) * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
+    const Wave before = w;
+    compress(w, 0.3f, 3.0f);
+    auto peak_of = [&w](size_t from, size_t to) {
+        float p = 0;
+        for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(w[i]));
+        return p;
+    };
+    const size_t half = w.size() / 2, settle = size_t(0.4 * kRate);
+    // Above the threshold the level grows a third as fast: 1 / 0.3 becomes its cube root.
+    EXPECT_NEAR(peak_of(0, half - settle), 0.3f * std::cbrt(1 / 0.3f), 0.01f);
+    // Well after the loud part, the quiet one is left as it was.
+    EXPECT_NEAR(peak_of(half + settle, w.size()), 0.1f, 0.002f);
+    // Nothing is made louder, even where the loud part ends.
+    for (size_t i = 0; i < w.size(); ++i) ASSERT_LE(std::abs(w[i]), std::abs(before[i]) + 1e-6f) << i;
 }
 
 TEST(Rendering, RingMixGoesRoundAndPlainMixGrows) {
