@@ -15,22 +15,9 @@ struct Box {
     int x, y, w, h;
     int X(int t) const { return x + t * w / 1000; }
     int Y(int t) const { return y + t * h / 1000; }
-    // A round volume lit from the upper left: shade 'base' of the ramp
-    // where it faces the viewer, two shades a band up to 'amp' lighter in
-    // the light and darker in the shadow. Measured from pixel centres, so no
-    // one-pixel spikes at its ends.
     void ball(int cx, int cy, int rx, int ry, uint8_t ramp, int base, int amp = 4) const {
-        double fx = x + cx * w / 1000.0, fy = y + cy * h / 1000.0;
-        double ax = std::max(0.7, rx * w / 1000.0), ay = std::max(0.7, ry * h / 1000.0);
-        const double lx = -0.45, ly = -0.6, lz = 0.66;
-        for (int j = int(fy - ay) - 1; j <= int(fy + ay) + 1; ++j)
-            for (int i = int(fx - ax) - 1; i <= int(fx + ax) + 1; ++i) {
-                double dx = (i + 0.5 - fx) / ax, dy = (j + 0.5 - fy) / ay, rr = dx * dx + dy * dy;
-                if (rr > 1.0) continue;
-                double lit = dx * lx + dy * ly + std::sqrt(1 - rr) * lz;  // -1 .. 1, 0.66 facing
-                int band = int(std::lround((lit - 0.55) * 2.2 * amp / 2)) * 2;
-                m.set(i, j, uint8_t(ramp + std::clamp(base + std::clamp(band, -amp, amp), 0, 15)));
-            }
+        lit_ball(m, x + cx * w / 1000.0, y + cy * h / 1000.0, std::max(0.7, rx * w / 1000.0),
+                 std::max(0.7, ry * h / 1000.0), ramp, base, amp);
     }
     // A flat spot of one colour.
     void spot(int cx, int cy, int rx, int ry, uint8_t c) const {

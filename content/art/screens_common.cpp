@@ -1,6 +1,7 @@
 #include "screens_common.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <stdexcept>
 
@@ -102,6 +103,18 @@ void panel(Image& img, int x, int y, int w, int h, uint8_t ramp) {
     img.fill_rect(x + 1, y + h - 3, w - 2, 2, uint8_t(ramp + 3));
     img.fill_rect(x + w - 3, y + 3, 2, h - 4, uint8_t(ramp + 3));
     img.frame_rect(x, y, w, h, INK);
+}
+
+void lit_ball(Image& img, double cx, double cy, double rx, double ry, uint8_t ramp, int base, int amp) {
+    const double lx = -0.45, ly = -0.6, lz = 0.66;
+    for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+            double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, rr = dx * dx + dy * dy;
+            if (rr > 1) continue;
+            double lit = dx * lx + dy * ly + std::sqrt(1 - rr) * lz;  // 0.66 where it faces the viewer
+            int band = int(std::lround((lit - 0.55) * 1.1 * amp)) * 2;
+            img.set(x, y, uint8_t(ramp + std::clamp(base + std::clamp(band, -amp, amp), 0, 15)));
+        }
 }
 
 void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>& draw) {

@@ -48,6 +48,12 @@ void panel(Image& img, int x, int y, int w, int h, uint8_t ramp);
 
 using content::Rng;
 
+// A round volume of a ramp lit from the upper left: shade 'base' where it
+// faces the viewer, in bands two shades apart up to 'amp' lighter in the
+// light and darker in the shadow. Measured from pixel centres, so no
+// one-pixel spikes at its ends.
+void lit_ball(Image& img, double cx, double cy, double rx, double ry, uint8_t ramp, int base, int amp = 4);
+
 // A picture several pages tall, kept as its 320 by 200 pages: draw(img, dy)
 // is called for every page with dy = -200 * page, so anything drawn at a
 // tall-picture row lands on the right page (and across a page seam).

@@ -15,17 +15,6 @@ using content::TextStyle;
 
 namespace {
 
-// A ball of a ramp lit from the upper left, in bands of two shades.
-void lit_ball(Image& img, double cx, double cy, double rx, double ry, uint8_t ramp, int base) {
-    for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
-        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
-            double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, rr = dx * dx + dy * dy;
-            if (rr > 1) continue;
-            double lit = -0.45 * dx - 0.6 * dy + 0.66 * std::sqrt(1 - rr);
-            img.set(x, y, uint8_t(ramp + std::clamp(base + 2 * int(std::lround((lit - 0.5) * 2.5)), 0, 15)));
-        }
-}
-
 // A box of a ramp, lighter on its left and top edges, darker right and below.
 void lit_box(Image& img, int x, int y, int w, int h, uint8_t ramp, int base) {
     img.fill_rect(x, y, w, h, uint8_t(ramp + base));
