@@ -94,7 +94,7 @@ Wave water_tune() {
          f.track(0.5f));
     play(w, patch::epiano, rest(ni + 2 * na) + " " + tune_b + " " + rest(na) + " " + tune_b, f.track(0.3f));
     // The third time round the electric piano doubles the melody.
-    play(w, patch::epiano, rest(ni + 2 * na + nb) + " " + tune_a, {.step_len = kStep, .gain = 0.12f});
+    play(w, patch::epiano, rest(ni + 2 * na + nb) + " " + tune_a, f.track(0.12f));
     play(w, patch::flute, rest(ni + 3 * na + nb) + " " + tune_b, f.track(0.15f));
     play(w, patch::marimba, broken(body, {0, 1, 2, 0, 1, 2}, 2), f.track(0.22f));
     play(w, patch::epiano, rest(steps_of(body)) + " F4+A4+C5+F5:52", f.track(0.12f));
@@ -208,7 +208,7 @@ Wave sky_tune() {
                                   "x.o.x.o.xoxoxxXX",
          f.track(0.2f));
     drum(w, hat(44, 0.04f), times("o.o.o.o.o.o.o.o.", end / kBar), f.track(0.12f));
-    drum(w, crash(45, 2.5f), "X", {.step_len = kStep, .gain = 0.2f, .first_step = end});
+    drum(w, crash(45, 2.5f), times(".", end) + "X", f.track(0.2f));
     ring_out(w, f, end, 1.4, 2.6);
     return w;
 }
