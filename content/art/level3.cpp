@@ -328,7 +328,7 @@ Image sprites(const Storm& p) {
 // The glow round a channel 'width' wide: rings of the glow ramp, each
 // about a pixel wider than the one inside it.
 constexpr int kGlowRings = 5;
-constexpr double kGlowStep[kGlowRings] = {1.2, 2.3, 3.3, 4.4, 5.4};
+constexpr double kGlowStep[kGlowRings] = {1.4, 2.8, 4.2, 5.6, 7.2};
 
 void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, double lean, double length,
              double width, int forks, Rng& rng) {
