@@ -55,7 +55,7 @@ TEST(MachineOptions, DefaultsWithoutOptions) {
 
 TEST(MachineOptions, BadOnesAreNamed) {
     struct Case { const char* word; const char* says; };
-    for (Case c : {Case{"--windowed", "--windowed"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
+    for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
                    Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
                    Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}}) {
         Argv a({"brumelt", c.word});
