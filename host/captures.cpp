@@ -11,7 +11,7 @@
 #include <fstream>
 #include <numeric>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "png.h"
 
 namespace fs = std::filesystem;

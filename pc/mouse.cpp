@@ -8,9 +8,9 @@
 // released, then pressed. A press held across reads reads as held. Unlike
 // a DOS driver's polled state, a tap of a few milliseconds reaches a
 // program that reads the mouse once a frame.
-#include "devices.h"
-#include "machine.h"
-#include "regs.h"
+#include "pc/internal/devices.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

@@ -16,9 +16,8 @@
 #include "../png.h"
 #include "gamepad.h"
 #include "icon.h"
-#include "pc/clock.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "sdl_keys.h"
 #include "x11_display.h"
 

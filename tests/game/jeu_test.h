@@ -14,7 +14,7 @@
 
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 inline byte pixel(word pg, int x, int y) { return pc::plane(x & 3)[word(pg + 80 * y + (x >> 2))]; }
 

@@ -6,7 +6,7 @@
 #include "game/niveau.h"
 #include "jeu_test.h"
 #include "pc/dos.h"
-#include "pc/host.h"
+#include "pc/machine/host.h"
 #include "sons_test.h"
 
 namespace {
