@@ -98,6 +98,7 @@ WindowHost::Impl::~Impl() {
     if (sharp) SDL_DestroyTexture(sharp);
     if (picture) SDL_DestroyTexture(picture);
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (gone) x11::before_destroying_lost();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
 }

@@ -17,6 +17,7 @@ namespace host::x11 {
 #ifdef WITH_X11
 namespace {
 
+Display* display = nullptr;  // the watched window's, SDL's connection
 Window watched = 0;
 bool lost = false;
 bool probing = false;  // errors expected while asking about another client's window
@@ -85,7 +86,17 @@ void install_handlers() {
 void watch(SDL_Window* window) {
     watched = 0;
     lost = false;
-    if (display_of(window, &watched)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    display = display_of(window, &watched);
+    if (display) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void before_destroying_lost() {
+    if (!lost || !display) return;
+    XEvent e{};
+    e.type = UnmapNotify;
+    e.xunmap.display = display;
+    e.xunmap.event = e.xunmap.window = watched;
+    XPutBackEvent(display, &e);
 }
 
 bool window_lost() { return lost; }
@@ -129,6 +140,7 @@ void install_handlers() {}
 void watch(SDL_Window*) {}
 bool window_lost() { return false; }
 void handle(const SDL_Event&) {}
+void before_destroying_lost() {}
 bool window_manager_running(SDL_Window*) { return true; }
 bool window_manager_fullscreen(SDL_Window*) { return true; }
 

@@ -17,6 +17,9 @@ void install_handlers();
 void watch(SDL_Window* window);
 // The watched window was destroyed under the program (xdotool windowclose).
 bool window_lost();
+// Before SDL destroys a lost window: SDL waits for the window's unmapping,
+// which a window that is gone never sends, so it is given one.
+void before_destroying_lost();
 // SDL_SYSWMEVENT: notes a DestroyNotify of the watched window.
 void handle(const SDL_Event& e);
 // A window manager that shows windows fullscreen on request (EWMH).
