@@ -76,7 +76,7 @@ struct WindowHost::Impl {
     void pace();
     static void audio_callback(void* self, Uint8* stream, int len);
 
-    void fit_window(int& w, int& h);
+    SDL_Point fit_window(int& w, int& h);
     void handle(const SDL_Event& e, std::uint64_t frame, bool& mouse_moved);
     void window_event(const SDL_WindowEvent& e);
     void set_fullscreen(bool on);
@@ -119,25 +119,21 @@ bool WindowHost::Impl::open_window() {
     x11::install_handlers();
     int w = options.window_w ? options.window_w : 320 * options.scale;
     int h = options.window_w ? options.window_h : (options.aspect ? 240 : 200) * options.scale;
-    // hidden until it has its place, size and mode
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    SDL_Point at = fit_window(w, h);
+    // hidden until it has its renderer (which may make it anew), icon and mode
+    window = SDL_CreateWindow(title.c_str(), at.x, at.y, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window) {
-        fit_window(w, h);
-        set_game_icon(window, options.data_dir);
-        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-        windowed.w = w, windowed.h = h;
-        if (options.fullscreen) set_fullscreen(true);
-        SDL_ShowWindow(window);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    }
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "machine: no display available (%s): running without a picture\n", SDL_GetError());
         return false;
     }
-    // the renderer may have made the window anew (for OpenGL): this one is watched
     x11::watch(window);
+    set_game_icon(window, options.data_dir);
+    windowed = {at.x, at.y, w, h};
+    if (options.fullscreen) set_fullscreen(true);
+    SDL_ShowWindow(window);
     SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own
     pads = std::make_unique<Gamepads>();
     if (options.grab) set_grab(true);
@@ -354,14 +350,14 @@ void WindowHost::Impl::audio_callback(void* self, Uint8* stream, int len) {
 // ---- the window as the player handles it ----
 
 // The window opens inside the desktop it opens on, its frame included: a
-// size too large for it becomes the largest whole scale that fits.
-void WindowHost::Impl::fit_window(int& w, int& h) {
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+// size too large for it becomes the largest whole scale that fits. Returns
+// where it goes: the middle of the desktop.
+SDL_Point WindowHost::Impl::fit_window(int& w, int& h) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-    // a window manager's frame: its real size is known only once it is
-    // shown, so room for a title bar and borders
-    bool framed = x11::window_manager_running(window);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED)};
+    // a window manager's frame: its real size is known only once the window
+    // is shown, so room for a title bar and borders
+    bool framed = x11::window_manager_running();
     int room_w = usable.w - (framed ? 16 : 0), room_h = usable.h - (framed ? 48 : 0);
     if (w > room_w || h > room_h) {
         int base_h = options.aspect ? 240 : 200;
@@ -374,10 +370,8 @@ void WindowHost::Impl::fit_window(int& w, int& h) {
         else
             std::fprintf(stderr, "machine: a %dx%d window does not fit the %dx%d desktop: using %dx%d (--scale=%d)\n",
                          was_w, was_h, usable.w, usable.h, w, h, scale);
-        SDL_SetWindowSize(window, w, h);
     }
-    int x = usable.x + std::max(0, (usable.w - w) / 2), y = usable.y + std::max(0, (usable.h - h) / 2);
-    SDL_SetWindowPosition(window, x, y);
+    return {usable.x + std::max(0, (usable.w - w) / 2), usable.y + std::max(0, (usable.h - h) / 2)};
 }
 
 void WindowHost::Impl::window_event(const SDL_WindowEvent& e) {

@@ -107,10 +107,14 @@ void handle(const SDL_Event& e) {
     if (x.type == DestroyNotify && watched && x.xdestroywindow.window == watched) lost = true;
 }
 
-bool window_manager_running(SDL_Window* window) {
-    Display* d = display_of(window);
+bool window_manager_running() {
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return true;
+    // before SDL has a window to name its connection by: one of our own
+    Display* d = XOpenDisplay(nullptr);
     if (!d) return true;
-    return wm_check(d) != 0;
+    bool running = wm_check(d) != 0;
+    XCloseDisplay(d);
+    return running;
 }
 
 bool window_manager_fullscreen(SDL_Window* window) {
@@ -141,7 +145,7 @@ void watch(SDL_Window*) {}
 bool window_lost() { return false; }
 void handle(const SDL_Event&) {}
 void before_destroying_lost() {}
-bool window_manager_running(SDL_Window*) { return true; }
+bool window_manager_running() { return true; }
 bool window_manager_fullscreen(SDL_Window*) { return true; }
 
 #endif

@@ -24,7 +24,8 @@ void before_destroying_lost();
 void handle(const SDL_Event& e);
 // A window manager that shows windows fullscreen on request (EWMH).
 bool window_manager_fullscreen(SDL_Window* window);
-// Any window manager at all (one that decorates and places windows).
-bool window_manager_running(SDL_Window* window);
+// Any window manager at all (one that decorates and places windows), on
+// the display SDL's video opened.
+bool window_manager_running();
 
 }  // namespace host::x11

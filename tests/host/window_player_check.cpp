@@ -192,27 +192,34 @@ REGS mouse(word ax, word bx = 0, word cx = 0, word dx = 0) {
     return r;
 }
 
-class Player : public ::testing::TestWithParam<bool> {
+// A case of its own: its settings and pictures, and openbox when asked.
+class Desk : public ::testing::Test {
 protected:
     fs::path dir;
-    void SetUp() override {
+    void start(bool window_manager) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name) c = c == '/' ? '_' : c;
         dir = fs::temp_directory_path() / ("window_player_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // settings and pictures of this case only
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        wm = std::make_unique<WindowManager>(GetParam());
-        if (GetParam() && !wm->running()) GTEST_SKIP() << "openbox did not start";
+        wm = std::make_unique<WindowManager>(window_manager);
+        if (window_manager && !wm->running()) GTEST_SKIP() << "openbox did not start";
     }
+    void SetUp() override { start(false); }
     void TearDown() override {
         wm.reset();
         fs::remove_all(dir);
     }
     std::unique_ptr<WindowManager> wm;
+};
+
+// The cases a window manager changes: with none, and under openbox.
+class Player : public Desk, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { start(GetParam()); }
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, Player, ::testing::Values(false, true),
@@ -364,7 +371,7 @@ int toggle_twice(int, char**) {
 }
 
 TEST_P(Player, FullscreenAndBackShowTheWholePictureEachTime) {
-    sight_png = std::string(GetParam() ? "openbox" : "no-wm");
+    sight_png = std::string("window-") + (GetParam() ? "openbox" : "no-wm");
     shots_dir = (dir / "shots").string();
     ASSERT_EQ(run({"--nosound", "--scale=2", "--captures=" + shots_dir}, toggle_twice), 0);
     ASSERT_EQ(full.screen.w, 1280) << "xvfb-run -s \"-screen 0 1280x1024x24\"";
@@ -402,7 +409,7 @@ int look_once(int, char**) {
 
 TEST_P(Player, ATooLargeScaleOpensTheLargestWindowThatFitsOnTheScreen) {
     testing::internal::CaptureStderr();
-    sight_png = (fs::path(::testing::TempDir()) / (std::string(GetParam() ? "openbox" : "no-wm") + "-scale16.png")).string();
+    sight_png = std::string("window-") + (GetParam() ? "openbox" : "no-wm") + "-scale16.png";
     ASSERT_EQ(run({"--nosound", "--scale=16"}, look_once), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("--scale=16 does not fit the 1280x1024 desktop: using --scale="), std::string::npos) << err;
@@ -426,8 +433,7 @@ int one_shot(int, char**) {
     return 0;
 }
 
-TEST_P(Player, EachRunsScreenshotsTakeTheNextFreeNumber) {
-    if (GetParam()) GTEST_SKIP() << "nothing a window manager changes";
+TEST_F(Desk, EachRunsScreenshotsTakeTheNextFreeNumber) {
     fs::path pictures = dir / "data" / "brumelt" / "captures";
     for (int i = 0; i < 2; ++i) {
         testing::internal::CaptureStderr();
@@ -510,8 +516,7 @@ int note_window(int, char**) {
     return 0;
 }
 
-TEST_P(Player, TheWindowComesBackAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
-    if (GetParam()) GTEST_SKIP() << "nothing a window manager changes";
+TEST_F(Desk, TheWindowComesBackAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
     ASSERT_EQ(run({"--nosound", "--scale=2"}, fullscreen_on), 0);
     std::ifstream in(dir / "config" / "brumelt" / "settings.conf");
     std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -574,8 +579,7 @@ int play_with_a_pad(int, char**) {
     return 0;
 }
 
-TEST_P(Player, AGameControllerAimsAndFiresBesideTheMouse) {
-    if (GetParam()) GTEST_SKIP() << "nothing a window manager changes";
+TEST_F(Desk, AGameControllerAimsAndFiresBesideTheMouse) {
     ASSERT_EQ(run({"--nosound", "--scale=2"}, play_with_a_pad), 0);
     // full lean: some 1.2 picture heights a second, 0.9 widths
     EXPECT_GT(pad.x_leaning - pad.x0, 60);
@@ -611,8 +615,7 @@ int captured(int, char**) {
     return 0;
 }
 
-TEST_P(Player, ACapturedPointerMovesByRelativeMotionUntilCtrlF10) {
-    if (GetParam()) GTEST_SKIP() << "nothing a window manager changes";
+TEST_F(Desk, ACapturedPointerMovesByRelativeMotionUntilCtrlF10) {
     ASSERT_EQ(run({"--nosound", "--scale=2", "--grab"}, captured), 0);
     EXPECT_EQ(grab.relative, SDL_TRUE);
     // a tenth of the picture's height is 0.075 of its width: 48 of 640 units
