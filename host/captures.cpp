@@ -42,8 +42,13 @@ fs::path pictures_dir(const fs::path& home) {
         value = home.string() + value.substr(5);
     }
     if (value.empty() || value[0] != '/') return {};
-    fs::path p = fs::path(value).lexically_normal();
-    if (!home.empty() && p == home.lexically_normal()) return {};
+    auto plain = [](const fs::path& f) {
+        std::string t = f.lexically_normal().string();
+        while (t.size() > 1 && t.back() == '/') t.pop_back();
+        return fs::path(t);
+    };
+    fs::path p = plain(value);
+    if (!home.empty() && p == plain(home)) return {};
     return p;
 }
 
