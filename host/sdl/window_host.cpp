@@ -100,6 +100,7 @@ WindowHost::Impl::~Impl() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (gone) x11::before_destroying_lost();
     if (window) SDL_DestroyWindow(window);
+    x11::after_destroying();
     SDL_Quit();
 }
 

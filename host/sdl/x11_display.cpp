@@ -90,6 +90,12 @@ void watch(SDL_Window* window) {
     if (display) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+void after_destroying() {
+    if (display) XSync(display, False);
+    display = nullptr;
+    watched = 0;
+}
+
 void before_destroying_lost() {
     if (!lost || !display) return;
     XEvent e{};
@@ -144,7 +150,14 @@ void install_handlers() {}
 void watch(SDL_Window*) {}
 bool window_lost() { return false; }
 void handle(const SDL_Event&) {}
+void after_destroying() {
+    if (display) XSync(display, False);
+    display = nullptr;
+    watched = 0;
+}
+
 void before_destroying_lost() {}
+void after_destroying() {}
 bool window_manager_running() { return true; }
 bool window_manager_fullscreen(SDL_Window*) { return true; }
 

@@ -20,6 +20,10 @@ bool window_lost();
 // Before SDL destroys a lost window: SDL waits for the window's unmapping,
 // which a window that is gone never sends, so it is given one.
 void before_destroying_lost();
+// After SDL destroyed the window: the server's answers are taken in while
+// our handlers are in place (SDL puts Xlib's own back as it quits, and the
+// errors about a lost window would come to them).
+void after_destroying();
 // SDL_SYSWMEVENT: notes a DestroyNotify of the watched window.
 void handle(const SDL_Event& e);
 // A window manager that shows windows fullscreen on request (EWMH).

@@ -198,6 +198,9 @@ protected:
     fs::path dir;
     void start(bool window_manager) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+        // Xvfb starts afresh when its last client leaves, dropping whoever
+        // comes meanwhile: one client stays from the first case to the end
+        static XConnection hold;
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name) c = c == '/' ? '_' : c;
         dir = fs::temp_directory_path() / ("window_player_" + std::to_string(getpid()) + "_" + name);
@@ -244,7 +247,7 @@ int clicker(int, char**) {
     for (int i = 0; i < 10; ++i) {
         if (live && std::system(click.c_str()) != 0) return 3;
         // both events are in the X server before the next frame's read
-        for (int f = 0; f < 6; ++f) {
+        for (int f = 0; f < (i == 9 ? 40 : 6); ++f) {
             dos::delay(15);
             word b = mouse(0x03).x.bx;
             shots += (b & 1) && !(last & 1);
@@ -352,11 +355,23 @@ void move_pointer(int x, int y) {
     dos::delay(50);
 }
 
+// Frames pass until the window has the width wanted (three seconds at most:
+// a window manager on a busy machine takes its time), and a little more
+// for the picture.
+void until_width(int w) {
+    for (int i = 0; i < 60; ++i) {
+        XConnection x;
+        if (x.place(our_window()).w == w) break;
+        dos::delay(50);
+    }
+    dos::delay(200);
+}
+
 int toggle_twice(int, char**) {
     red_picture();
     dos::delay(300);
     push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
-    dos::delay(700);
+    until_width(1280);
     full = look(sight_png.empty() ? "" : sight_png + "-fullscreen.png");
     // 4:3 on 1280 by 1024: black bars above and below
     move_pointer(full.screen.w / 2, 5);
@@ -365,7 +380,7 @@ int toggle_twice(int, char**) {
     full.system_pointer_on_picture = SDL_ShowCursor(SDL_QUERY);
     push_key(SDLK_F12, SDL_SCANCODE_F12, 0);
     push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
-    dos::delay(700);
+    until_width(640);
     back = look(sight_png.empty() ? "" : sight_png + "-back.png");
     return 0;
 }
