@@ -1,6 +1,7 @@
 #include "game/marmotte.h"
 
 #include "game/hasard.h"
+#include "game/leveldata.h"
 #include "game/son.h"
 
 namespace {
@@ -36,8 +37,8 @@ void touche(marmotte* m, joueur* j) {
 }
 
 void testmarmotte(marmotte* m, joueur* j, spritetyp* monstre) {
-    // Unsigned like the original: a marmot in its hole still has its rest
-    // line as a one-pixel box.
+    // Kept: unsigned like the original; a marmot in its hole still has its
+    // rest line as a one-pixel box.
     const word cx = j->x, cy = j->y;
     const bool dedans = cx >= word(m->x) && cx <= word(m->x + monstre[m->typspr].dtx) && cy >= word(m->y) &&
                         cy <= word(m->cache);
@@ -47,12 +48,13 @@ void testmarmotte(marmotte* m, joueur* j, spritetyp* monstre) {
 }
 
 void apparition(spritetyp* b) {
-    const bool visible = b->vx == 1 ? chance(500) : b->vx > 1;
+    using namespace leveldata;
+    const bool visible = b->vx == etat::attente ? chance(500) : b->vx >= etat::actif;
     if (visible) {
         ++b->vx;
         putsprite(vpage, b->px, b->py, *b);
     }
-    if (b->vx > 30) b->vx = 1;
+    if (b->vx > etat::duree) b->vx = etat::attente;
 }
 
 void explosion(std::int16_t debut, word nbimg, std::int16_t* bazouk, spritetyp* s) {

@@ -2,75 +2,11 @@
 // the retrace reads the screen and moves the mouse, as a person would.
 #include <cstring>
 
-#include "game/leveldata.h"
-#include "game/niveau.h"
-#include "jeu_test.h"
-#include "pc/dos.h"
-#include "pc/machine/host.h"
-#include "sons_test.h"
+#include "partie_test.h"
 
 namespace {
 
 using namespace leveldata;
-
-constexpr int gauche = 1, droite = 2;
-
-struct ecran {
-    std::vector<byte> px;
-    int w = 0, h = 0;
-    byte at(int x, int y) const { return px[std::size_t(y) * w + x]; }
-};
-
-// Runs niv1 after the start-up of the game's entry and hands every retrace
-// of the level to 'joue', with the number of frames since the level first
-// showed something; keeps what the card played.
-class Partie : public Recorder {
-public:
-    void retrace(std::uint64_t) override {
-        pc::displayed(vu.px, vu.w, vu.h);
-        if (vu.w != 320 || vu.h != 200) return;
-        if (debut_ns == 0 && std::all_of(vu.px.begin(), vu.px.end(), [](byte b) { return b == 0; })) return;
-        if (debut_ns == 0) debut_ns = pc::now_ns();
-        // Snow falls in every frame: an unchanged screen is no new frame.
-        if (vu.px != avant) {
-            derniere = n;
-            fin_ns = pc::now_ns();
-            avant = vu.px;
-        }
-        joue(n++, vu);
-    }
-    virtual void joue(std::uint64_t n, const ecran& e) = 0;
-
-    word lance(options o, const std::string& dossier = BRUMELT_DATA_DIR) {
-        pc::set_host(this);
-        pc::reset();
-        pc::set_data_dir(dossier);
-        pc::set_calendar_start(1000000);
-        init_xms();
-        init_mouse();
-        initsounds();
-        dos::srand(1234);
-        init_modex();
-        const word score = niv1(o);
-        retour_ns = pc::now_ns();
-        pc::set_host(nullptr);
-        return score;
-    }
-    static void souris(int x, int y, int boutons) { pc::mouse_set(2 * x, 2 * y, boutons); }
-    double duree() const { return double(fin_ns - debut_ns) / 1e9; }
-
-    ecran vu;
-    std::vector<byte> avant;
-    // Retraces since the first frame; the one that showed the last frame.
-    std::uint64_t n = 0, derniere = 0;
-    std::uint64_t debut_ns = 0, fin_ns = 0, retour_ns = 0;
-};
-
-options droitier(byte lefty = 0) {
-    options o{};
-    o.sens_x = 48, o.sens_y = 72, o.doub = 5000, o.lefty = lefty;
-    return o;
-}
 
 // Presses 'boutons' at (x, y) in frame 'quand', releases them after.
 class Clic : public Partie {
@@ -182,103 +118,11 @@ TEST(Niv1, TheDebugOverlayShowsFiveNumbersAtTheLeft) {
     EXPECT_EQ(differe(144, 200), 0);
 }
 
-// The marmot pictures and the scenery of level 1, cut from its sheet as the
-// player's memory of them.
-struct image_vue {
-    int w, h;
-    std::vector<byte> px;
-};
-
-image_vue coupe(const piece& p) {
-    image_vue i{p.w, p.h, {}};
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) i.px.push_back(vscreen[320 * (p.y + y) + p.x + x]);
-    return i;
-}
-
-// Plays level 1: clicks a marmot on its rest line once it sees it standing
-// well out of its hole, never twice in one appearance, and counts what each
-// click must have scored.
-class Tireur : public Partie {
-public:
-    Tireur() {
-        pc::reset();
-        pc::set_data_dir(BRUMELT_DATA_DIR);
-        loadpcx("..\\pcx\\sprite01.pcx");
-        for (const piece& p : sprite01) {
-            if (p.dest == tableau::monstre && p.index < 3) monstre[p.index] = coupe(p);
-            if (p.dest != tableau::decor) continue;
-            const image_vue d = coupe(p);
-            for (int y = 0; y < d.h; ++y)
-                for (int x = 0; x < d.w; ++x)
-                    if (d.px[y * d.w + x]) cache[(p.py + y) * 320 + p.px + x] = true;
-        }
-    }
-
-    // How far marmot k stands out of its hole on screen, or -1 when its
-    // unhit picture is not seen. Snow may have brightened a pixel (+128).
-    int hauteur(const trou& t, const ecran& e) const {
-        const image_vue& m = monstre[t.typspr];
-        int meilleur = -1, meilleurs_accords = 0;
-        for (int dy = 0; dy <= 14; ++dy) {
-            int vus = 0, accords = 0;
-            for (int y = 0; y < m.h; ++y)
-                for (int x = 0; x < m.w; ++x) {
-                    const int sx = t.x + x, sy = t.y - dy + y;
-                    const byte v = m.px[y * m.w + x];
-                    if (!v || sy > 199 || cache[sy * 320 + sx]) continue;
-                    ++vus;
-                    accords += e.at(sx, sy) == v || e.at(sx, sy) == (v | 128);
-                }
-            if (vus >= 12 && accords * 10 >= vus * 9 && accords > meilleurs_accords)
-                meilleur = dy, meilleurs_accords = accords;
-        }
-        return meilleur;
-    }
-
-    void joue(std::uint64_t n, const ecran& e) override {
-        // The level lasts a little more than 59 s from its first frame:
-        // clicks stop well before, so that each is played.
-        if (n > 58 * 70 || clic_en_cours) {
-            clic_en_cours = false;
-            souris(0, 0, 0);
-            return;
-        }
-        for (std::size_t k = 0; k < std::size(niveau1_marmots); ++k) {
-            const trou& t = niveau1_marmots[k];
-            if (n < repos[k] || hauteur(t, e) < 4) continue;
-            souris(t.x + monstre[t.typspr].w / 2, t.y, gauche);
-            clic_en_cours = true;
-            repos[k] = n + 8;
-            points += t.typspr + 1;
-            ++coups;
-            return;
-        }
-        souris(0, 0, 0);
-    }
-
-    image_vue monstre[3];
-    std::vector<bool> cache = std::vector<bool>(320 * 200);
-    std::uint64_t repos[9]{};
-    bool clic_en_cours = false;
-    int points = 0, coups = 0;
-};
-
 TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
-    Tireur p;
-    // A click point is in no other marmot's reach and on no bonus.
-    for (const trou& t : niveau1_marmots) {
-        const int cx = t.x + p.monstre[t.typspr].w / 2, cy = t.y;
-        for (const trou& u : niveau1_marmots) {
-            if (&u == &t) continue;
-            const bool dans = cx >= u.x && cx <= u.x + p.monstre[u.typspr].w && cy >= u.y - 14 && cy <= u.y;
-            EXPECT_FALSE(dans) << t.x << "," << t.y << " reaches " << u.x << "," << u.y;
-        }
-        for (const piece& b : sprite01) {
-            if (b.dest != tableau::bonus || b.vy == 0) continue;
-            EXPECT_FALSE(cx >= b.px && cx <= b.px + b.w && cy >= b.py + 2 && cy <= b.py + b.h + 1);
-        }
-    }
+    pc::reset();
+    const memoire m(1);
+    points_de_clic_a_l_ecart(m);
+    Tireur p(m);
     const word score = p.lance(droitier());
     ASSERT_GT(p.coups, 50);
     EXPECT_EQ(score, p.points + 25);  // with the reward for the 51st hit
@@ -290,7 +134,8 @@ TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
 
 // The piece of a table that becomes element 'index' of 'dest'.
 const piece& element(std::span<const piece> table, tableau dest, int index) {
-    return *std::find_if(table.begin(), table.end(), [&](const piece& p) { return p.dest == dest && p.index == index; });
+    return *std::find_if(table.begin(), table.end(),
+                         [&](const piece& p) { return p.dest == dest && p.index == index; });
 }
 
 // Picture i stands at (x, y): every pixel of it that is not transparent and
