@@ -300,7 +300,7 @@ TEST_P(Player, ADestroyedWindowEndsTheProgramCleanly) {
     });
     testing::internal::CaptureStderr();
     auto t = steady_clock::now();
-    int code = run({"--nosound", "--scale=2"}, wait_for_keys);
+    int code = run({"--nosound", "--scale=2", "--seconds=20"}, wait_for_keys);
     std::string err = testing::internal::GetCapturedStderr();
     closer.join();
     EXPECT_EQ(code, 0);
@@ -323,7 +323,7 @@ TEST_P(Player, ALostDisplayIsOneLineAndStatusOne) {
                 XSync(x.d, False);
             });
             killer.detach();
-            run({"--nosound", "--scale=2"}, wait_for_keys);
+            run({"--nosound", "--scale=2", "--seconds=20"}, wait_for_keys);
         },
         ::testing::ExitedWithCode(1), "^machine: the connection to the display was lost: stopping\n$");
 }
