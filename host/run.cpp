@@ -15,6 +15,7 @@
 #include "pc/machine/network.h"
 #include "pc/regs.h"
 #include "sdl/window_host.h"
+#include "settings.h"
 
 namespace host {
 namespace {
@@ -59,14 +60,14 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
     }
 }
 
-std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
+std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
-    return std::make_unique<WindowHost>(o, name);
+    return std::make_unique<WindowHost>(o, name, std::move(setup));
 }
 
 }  // namespace
 
-int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway away) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
     MachineOptions options;
     try {
@@ -79,17 +80,30 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         std::fputs(machine_options_help(), stdout);
         return 0;
     }
+    if (away == WhenAway::run_on) options.pause_away = false;
+    WindowSetup setup;
+    if (!options.headless) {
+        // the settings that stay, under what the command line says
+        std::string path = settings_path();
+        Settings file = path.empty() ? Settings{} : read_settings(path);
+        apply_settings(options, file, path);
+        MachineOptions plain;
+        apply_settings(plain, file, path);
+        setup.saved = settings_of(plain);
+        setup.title = title ? title(argc, argv) : "Brumelt - " + name;
+    }
+    if (options.data_dir.empty()) options.data_dir = (executable_dir() / "data").string();
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
     pc::set_text_font(console_font);
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
-    pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
+    pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);
     boot();
     std::unique_ptr<ScriptedHost> machine_host;
     try {
-        machine_host = make_host(options, name);
+        machine_host = make_host(options, name, std::move(setup));
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
