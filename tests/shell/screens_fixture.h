@@ -35,6 +35,7 @@ public:
     std::vector<Seen> seen;
     // Called at every retrace with what is on screen; may push keys.
     std::function<void(const Seen&)> player;
+    double limit_ms = 300000;
 
     void retrace(std::uint64_t) override {
         std::vector<byte> px;
@@ -47,6 +48,8 @@ public:
             s.light = pc::dac()[3 * s.picture];
         }
         seen.push_back(s);
+        // a screen that never lets go fails its test instead of hanging it
+        if (s.ms > limit_ms) throw pc::ProgramExit{124};
         if (player) player(s);
     }
 };
