@@ -1,12 +1,12 @@
 #include "game/brumlevel.h"
 
-#include <cstdlib>
+#include <string>
 
 #include "game/niveau.h"
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
-#include "shell/checks.h"
 #include "shell/sounds.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -19,38 +19,27 @@ word niveau1(options o, word) { return niv1(o); }
 
 constexpr niveau_jouable niveaux[] = {{1, niveau1}};
 
-// The options the game's entry starts from when its command line is empty.
-options defauts() {
-    options o{};
-    o.sens_x = 48;
-    o.sens_y = 72;
-    o.doub = 5000;
-    return o;
-}
-
 }  // namespace
 
 int brumlevel_main(int argc, char** argv) {
-    const int voulu = argc > 1 ? std::atoi(argv[1]) : 1;
+    // the game's words in any order; any other word names the level
+    options o = defaultoptions();
+    const char* voulu = "1";
+    for (int i = 1; i < argc; ++i)
+        if (!optionword(&o, argv[i])) voulu = argv[i];
     const niveau_jouable* n = nullptr;
     for (const niveau_jouable& l : niveaux)
-        if (l.numero == voulu) n = &l;
+        if (std::to_string(l.numero) == voulu) n = &l;
     if (!n) {
-        dos::printf("No level %s.\n", argv[1]);
+        dos::printf("No level %s.\n", voulu);
         dos::exit(1);
     }
     dos::clrscr();
     dos::printf("Brumelt, level %d alone\n\n", n->numero);
-    isVGA();
-    whichDOS();
-    chkspd();
-    chkmem();
-    init_mouse();
-    initsounds();
-    dos::srand(unsigned(dos::time(nullptr)));
+    startup();
     reinitsounds();
     init_modex();
-    const word score = n->jouer(defauts(), 0);
+    const word score = n->jouer(o, 0);
     exit_modex();
     dos::printf("Score: %u\n", unsigned(score));
     dos::exit(0);

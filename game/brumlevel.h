@@ -1,6 +1,7 @@
-// One level alone, set up as the game's entry does it, with the default
-// options: for playing and testing a level before the whole game exists.
+// One level alone, set up as the game's entry does it, with the options the
+// game's command-line words give: for playing and testing a level.
 #pragma once
 
-// argv[1], when given, is the level number; it prints the score at the end.
+// The level number (1 unless given) and the game's words in any order; it
+// prints the score at the end.
 int brumlevel_main(int argc, char** argv);
