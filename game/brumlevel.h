@@ -2,6 +2,7 @@
 // game's command-line words give: for playing and testing a level.
 #pragma once
 
-// The level number (1 unless given) and the game's words in any order; it
-// prints the score at the end.
+// In any order, the game's words and, as the other words, the level number
+// (1 to 4, 1 unless given) and then the score it goes on from (level 1
+// always starts from 0); it prints the score at the end.
 int brumlevel_main(int argc, char** argv);

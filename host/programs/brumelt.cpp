@@ -1,6 +1,5 @@
 // brumelt, the single-player game, in C:\BIN.
 #include "host/run.h"
-
-int brumelt_main(int argc, char** argv);
+#include "shell/brumelt.h"
 
 int main(int argc, char** argv) { return host::run(argc, argv, "C:\\BIN", brumelt_main); }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/brumlevel.h"
-#include "pc/host.h"
-#include "pc/machine.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 
 namespace {
 
@@ -78,8 +78,12 @@ TEST(Brumlevel, TheGamesWordsReachTheLevelInAnyOrder) {
         ASSERT_EQ(avec.code, 0);
         EXPECT_GT(overlay(sans, avec), 300) << "the debug overlay";
     }
-    // a word the game ignores is no level
-    EXPECT_EQ(overlay(sans, joue({"+DEBUG", "1"})), 0);
+}
+
+TEST(Brumlevel, TheScoreToGoOnFromIsTheSecondOtherWord) {
+    const Partie p = joue({"+lefty", "2", "+debug", "500"}, gauche);
+    ASSERT_EQ(p.code, 0);
+    EXPECT_NE(p.console.find("Score: 500\n"), std::string::npos) << p.console;
 }
 
 TEST(Brumlevel, LeftHandedTheLeftButtonEndsTheLevel) {
@@ -89,11 +93,22 @@ TEST(Brumlevel, LeftHandedTheLeftButtonEndsTheLevel) {
     EXPECT_LT(joue({"1", "+lefty"}, gauche).frames, 200);
 }
 
-TEST(Brumlevel, AnyOtherWordIsALevelItDoesNotHave) {
-    for (const char* mot : {"7", "+Debug", "0", "01"}) {
-        const Partie p = joue({mot});
-        EXPECT_EQ(p.code, 1) << mot;
-        EXPECT_EQ(p.console, std::string("No level ") + mot + ".\n");
+TEST(Brumlevel, AWordThatIsNeitherTheGamesNorANumberItTakesIsRefused) {
+    struct Cas {
+        std::vector<std::string> mots;
+        std::string message;
+    } cas[] = {
+        {{"7"}, "No level 7.\n"},
+        {{"+Debug"}, "No level +Debug.\n"},
+        {{"01"}, "No level 01.\n"},
+        {{"1", "+DEBUG"}, "No score +DEBUG: a number from 0 to 65535.\n"},
+        {{"2", "65536"}, "No score 65536: a number from 0 to 65535.\n"},
+        {{"2", "10", "+gammax"}, "What is +gammax? A level, a score and the game's words only.\n"},
+    };
+    for (const Cas& c : cas) {
+        const Partie p = joue(c.mots);
+        EXPECT_EQ(p.code, 1) << c.message;
+        EXPECT_EQ(p.console, c.message);
     }
 }
 

@@ -1,7 +1,6 @@
 // The title sequence, the menu, help and credits on made-up screens.
 #include <algorithm>
 
-#include "pc/conventional.h"
 #include "screens_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "shell/startup.h"
 
 namespace {
