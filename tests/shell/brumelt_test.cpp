@@ -33,6 +33,7 @@ public:
     int final_score = -1;
     std::vector<int> scores;
     int loudest_after_game = 0;  // on the high-score screen after level 4
+    std::vector<std::uint64_t> level_pictures;  // every 10 s of the game, hashed
 
 private:
     enum Phase { menu1, help, credits1, menu3, scores1, menu4, game, scores2, credits2, menu5, done };
@@ -101,12 +102,18 @@ private:
     void play(const Frame& f) {
         const std::uint64_t k = f.n - game_frame;
         const double in_game = f.ms - t_;
-        int buttons = k % 10 == 0 ? 1 : 0;
-        if (in_game >= 75000 && in_game < 75100) buttons = 2;
-        w_.mouse(int(k * 7 % 640), int(60 + k * 3 % 320), buttons);
+        if (in_game >= 75000 && !quit_) {
+            w_.mouse(320, 200, 2);
+            quit_ = true;
+        } else if (k % 6 == 0) {
+            w_.mouse(int(k * 7 % 640), int(60 + k * 3 % 320), 1);
+        } else if (k % 6 == 1) {
+            w_.mouse(int((k - 1) * 7 % 640), int(60 + (k - 1) * 3 % 320), 0);
+        }
         for (int s : {30, 90, 120, 150})
             if (k == std::uint64_t(s * 70)) shot("level-at-" + std::to_string(s) + "s");
         if (f.score >= 0) final_score = f.score;
+        if (k % 700 == 0) level_pictures.push_back(w_.picture());
         if (f.screen == "highscor") {
             shot("highscores-after-game");
             game_ms = in_game;
@@ -122,6 +129,7 @@ private:
     std::uint64_t pressed_ = 0;
     double t_ = -1;
     bool credits_shot_ = false;
+    bool quit_ = false;
 };
 
 // The distinct screen pictures in the order they were shown whole.
@@ -135,43 +143,90 @@ std::vector<std::string> screens(const Watcher& w) {
 const std::string farewell =
     "Thx U 4 playing at Brumelt!\nThe options are :\n  +gamma\n  -gamma\n  +debug\n  +lefty\n";
 
-struct Run {
+// One whole run with the player, its captures under 'tag'.
+struct Game {
     int code;
     std::string console;
     std::vector<std::string> screens;
+    std::vector<Frame> frames;
+    std::string script;
+    double game_ms;
+    int final_score, loudest_after_game;
+    std::vector<int> scores;
+    std::vector<std::uint64_t> level_pictures;
 };
 
-TEST(WholeGame, FromStartUpThroughAGameOfFourLevelsToTheFarewell) {
+Game play_whole(int (*main)(int, char**), const std::string& tag, std::vector<std::string> words = {}) {
     Watcher w(pictures());
-    Player p(w, "brumelt");
+    Player p(w, tag);
     w.before_start = [&] { w.key(' ', 0x39); };  // a key already waiting during the start-up checks
-    const int code = run(w, brumelt_main, {"--seconds=900"});
-    host::save_screen_png((out / "brumelt-farewell.png").string());
-    std::ofstream(out / "brumelt.script") << "# a whole game, answered as the screen showed it\n" << w.script;
-    EXPECT_EQ(code, 0);
-    const std::string console = pc::console_log();
-    EXPECT_EQ(console.rfind("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n\xFE Checking video card", 0),
+    words.push_back("--seconds=900");
+    const int code = run(w, main, words);
+    host::save_screen_png((out / (tag + "-farewell.png")).string());
+    std::ofstream(out / (tag + ".script")) << "# a whole game, answered as the screen showed it\n" << w.script;
+    return {code,          pc::console_log(), screens(w), w.frames, w.script, p.game_ms, p.final_score,
+            p.loudest_after_game, p.scores, p.level_pictures};
+}
+
+TEST(WholeGame, FromStartUpThroughAGameOfFourLevelsToTheFarewell) {
+    const Game g = play_whole(brumelt_main, "brumelt");
+    EXPECT_EQ(g.code, 0);
+    EXPECT_EQ(g.console.rfind("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n\xFE Checking video card", 0),
               0u)
-        << console;
+        << g.console;
     for (const char* line : {"\xFE Checking OS", "\xFE Checking system speed", "\xFE Checking available memory",
                              "\xFE Initialising mouse", "\xFE Initialising sounds"})
-        EXPECT_NE(console.find(line), std::string::npos) << line;
-    ASSERT_GE(console.size(), farewell.size());
-    EXPECT_EQ(console.substr(console.size() - farewell.size()), farewell);
+        EXPECT_NE(g.console.find(line), std::string::npos) << line;
+    ASSERT_GE(g.console.size(), farewell.size());
+    EXPECT_EQ(g.console.substr(g.console.size() - farewell.size()), farewell);
     // The title is skipped both times: by the start-up key, then by the
-    // credits' key. Help rests on each page start a scroll reaches whole.
+    // credits' key. Help rests on each page start a scroll reaches whole;
+    // the credits run down, up and down again.
     const std::vector<std::string> want = {
         "pres10", "pres12", "aide", "aide2", "aide4", "pres12", "credit01", "credit02", "credit03", "credit04",
         "credit03", "credit02", "credit01", "credit02", "credit03", "pres12", "highscor", "pres12", "highscor",
         "credit01", "pres10", "pres12"};
-    EXPECT_EQ(screens(w), want);
+    EXPECT_EQ(g.screens, want);
     // Four levels, the second left early with the quit button after 15 s.
-    EXPECT_GT(p.game_ms, 3 * 59000 + 15000);
-    EXPECT_LT(p.game_ms, 3 * 61000 + 16000);
-    EXPECT_GT(p.final_score, 0);
+    EXPECT_GT(g.game_ms, 3 * 59000 + 15000);
+    EXPECT_LT(g.game_ms, 3 * 61000 + 16000);
+    EXPECT_GT(g.final_score, 0);
     // the score is carried from level to level: it never goes down
-    EXPECT_TRUE(std::is_sorted(p.scores.begin(), p.scores.end()));
-    EXPECT_GT(p.loudest_after_game, 0) << "the high-score music";
+    EXPECT_TRUE(std::is_sorted(g.scores.begin(), g.scores.end()));
+    EXPECT_GT(g.loudest_after_game, 0) << "the high-score music";
+}
+
+// The help pages the display stood still on for half a second.
+std::vector<std::string> help_rests(const Game& g) {
+    std::vector<std::string> r;
+    for (const Frame& f : g.frames)
+        if (f.screen.rfind("aide", 0) == 0 && f.still >= 35 && (r.empty() || r.back() != f.screen))
+            r.push_back(f.screen);
+    return r;
+}
+
+TEST(WholeGame, TheEarlierBuildIgnoresItsWordsSaysNoFarewellIsSilentAfterTheGameAndScrollsFurther) {
+    const Game now = play_whole(brumelt_main, "brumelt");
+    const Game early = play_whole(brumelt_early_main, "brumelt-early", {"+debug"});
+    EXPECT_EQ(early.code, 0);
+    EXPECT_EQ(early.console.find("Thx U"), std::string::npos);
+    EXPECT_EQ(early.console.find("The options are"), std::string::npos);
+    EXPECT_GT(now.loudest_after_game, 0);
+    EXPECT_EQ(early.loudest_after_game, 0) << "no music on the high-score screen after the game";
+    // each help scroll stops one line past the next page's start: it
+    // passes the page and never rests on it
+    EXPECT_EQ(early.screens, now.screens);
+    EXPECT_EQ(help_rests(now), (std::vector<std::string>{"aide", "aide2", "aide4"}));
+    EXPECT_EQ(help_rests(early), std::vector<std::string>{"aide"});
+    // "+debug" shows no overlay: 20 s into the game the earlier build
+    // shows what the current one shows without words, and the current one
+    // with "+debug" does not
+    const Game debug = play_whole(brumelt_main, "brumelt-debug", {"+debug"});
+    ASSERT_GT(now.level_pictures.size(), 3u);
+    ASSERT_GT(early.level_pictures.size(), 3u);
+    ASSERT_GT(debug.level_pictures.size(), 3u);
+    EXPECT_EQ(early.level_pictures[2], now.level_pictures[2]);
+    EXPECT_NE(debug.level_pictures[2], now.level_pictures[2]);
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ public:
                   (b.empty() ? "-" : b) + "\n";
     }
 
+    // The picture on display now, hashed.
+    std::uint64_t picture() const { return fnv(last_); }
+
     static std::uint64_t fnv(const std::vector<byte>& px) {
         std::uint64_t h = 14695981039346656037ull;
         for (byte b : px) h = (h ^ b) * 1099511628211ull;
