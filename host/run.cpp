@@ -24,6 +24,17 @@ std::filesystem::path executable_dir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The data folder: beside the executable in the build tree, in its share
+// folder once installed, wherever the program is started from.
+std::filesystem::path default_data_dir() {
+    const std::filesystem::path beside = executable_dir() / "data";
+    const std::filesystem::path installed = executable_dir() / BRUMELT_INSTALLED_DATA;
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) || !std::filesystem::is_directory(installed, ec)
+               ? beside
+               : installed.lexically_normal();
+}
+
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
 void boot() {
     REGS r{};
@@ -56,7 +67,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     // empty one, over the machine's own.
     pc::set_text_font(console_font);
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
-    pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
+    pc::set_data_dir(options.data_dir.empty() ? default_data_dir().string() : options.data_dir);
     pc::set_cwd(cwd);
     boot();
     std::unique_ptr<ScriptedHost> machine_host;
