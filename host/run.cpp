@@ -91,6 +91,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     } catch (const pc::ProgramExit& e) {
         code = e.code;
     }
+    // the programs end with 1 only on an error they cannot play through
+    if (code == 1) machine_host->fatal_error(pc::text_screen());
     pc::audio_close();
     pc::set_host(nullptr);
     return code;
