@@ -143,17 +143,6 @@ protected:
     static void play_for(unsigned ms) { pc::wait_until(pc::clock_dots() + pc::ns_to_dots(ms * 1000000ull)); }
     static double now_ms() { return double(pc::now_ns()) / 1e6; }
 
-    // The code the program ended with, or -1 when 'f' returned.
-    template <class F>
-    static int exit_code(F f) {
-        try {
-            f();
-        } catch (const pc::ProgramExit& e) {
-            return e.code;
-        }
-        return -1;
-    }
-
     // The pictures shown, each once in order of first showing.
     std::vector<std::string> pictures_shown() const {
         std::vector<std::string> out;
