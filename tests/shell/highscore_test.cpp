@@ -10,9 +10,7 @@ using HighScores = Screens;
 TEST_F(HighScores, TheScreenPlaysItsMusicOnceUntilAKeyThenSilence) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "earlier build" : "current build");
-        TearDown();
-        SetUp();
-        early_build = early;
+        fresh(early);
         // a loop of the menu's set playing before; a key waiting from before
         loadsounds(5);
         start_sound(sample[0], 0, 1);

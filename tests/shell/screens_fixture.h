@@ -101,6 +101,13 @@ protected:
         std::filesystem::remove_all(data);
     }
 
+    // A fresh machine and data folder for the next case, in either build.
+    void fresh(bool early = false) {
+        TearDown();
+        SetUp();
+        early_build = early;
+    }
+
     // 320 by 200, 256 colours, run-length coded; every palette entry at 'bright'.
     void write_picture(const std::string& name, int id) {
         Bytes o(128, 0);

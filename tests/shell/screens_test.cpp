@@ -89,8 +89,7 @@ TEST_F(Intro, WithoutAKeyItShowsEveryPictureWithItsSoundsAndEndsEmptyAndPlaying)
 TEST_F(Intro, AKeyDuringASlowPictureCutsTheSequenceAfterItsFiveSeconds) {
     for (std::size_t k = 0; k < slow.size(); ++k) {
         SCOPED_TRACE(slow[k]);
-        TearDown();
-        SetUp();
+        fresh();
         // a key 2 s into the picture's time on screen
         double pressed = -1;
         host.player = [&](const Seen& s) {
@@ -111,8 +110,7 @@ TEST_F(Intro, AKeyDuringASlowPictureCutsTheSequenceAfterItsFiveSeconds) {
 TEST_F(Intro, AKeyDuringAQuickPictureCutsAfterItButTheLastOneRunsOutAndDropsIt) {
     for (std::size_t k = 0; k < quick.size(); ++k) {
         SCOPED_TRACE(quick[k]);
-        TearDown();
-        SetUp();
+        fresh();
         bool pressed = false;
         host.player = [&](const Seen& s) {
             if (!pressed && s.picture == number(quick[k])) {
@@ -223,8 +221,7 @@ TEST_F(Menu, EachKeyOpensItsScreenAndComesBackToTheMenuWithItsSounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        fresh();
         ASSERT_EQ(play_menu({c.key}), -1);
         std::vector<std::string> want = {"pres12"};
         if (c.opens) {
@@ -244,9 +241,7 @@ TEST_F(Menu, EachKeyOpensItsScreenAndComesBackToTheMenuWithItsSounds) {
 TEST_F(Menu, EscapeEndsTheProgramWithTheFarewellAndTheOptions) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "earlier build" : "current build");
-        TearDown();
-        SetUp();
-        early_build = early;
+        fresh(early);
         const std::size_t before = pc::console_log().size();
         EXPECT_EQ(play_menu({{27, 0x01}}), 0);
         std::vector<byte> px;
@@ -267,9 +262,7 @@ TEST_F(Menu, EscapeEndsTheProgramWithTheFarewellAndTheOptions) {
 TEST_F(Menu, TheEarlierBuildKeepsPlayingTheMenuSoundsUnderItsSilentHighScores) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "earlier build" : "current build");
-        TearDown();
-        SetUp();
-        early_build = early;
+        fresh(early);
         ASSERT_EQ(play_menu({{'h', 0x23}}), -1);
         int heard = 0;
         const Seen* shown = first("highscor");
@@ -330,9 +323,7 @@ protected:
 TEST_F(Scroll, HelpScrollsAPageForEachKeyAndFadesOutOnTheFourth) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "earlier build" : "current build");
-        TearDown();
-        SetUp();
-        early_build = early;
+        fresh(early);
         player("aide", 4);
         aide();
         // each page to the start of the next; the earlier build one line on
