@@ -165,6 +165,7 @@ protected:
         loadsounds(5);
         start_sound(sample[1], 1, 1);
         int code = exit_code(menu);
+        host.player = nullptr;  // it holds this call's locals
         shown_after_menu.clear();
         for (const std::string& n : pictures_shown())
             if (!shown_after_menu.empty() || n == "pres12") shown_after_menu.push_back(n);
