@@ -81,7 +81,7 @@ void intro() {
         picture(name, page[0]);
         play(2, 0);
         dos::delay(300);
-        // the last quick picture is not cut: its key goes with the buffer
+        // Kept: the last quick picture is not cut; its key goes with the buffer
         if (n < '9' && dos::kbhit()) return;
     }
     clr_buf_kbd();
@@ -103,8 +103,8 @@ void menu() {
     dos::delay(300);
     int key = 0;
     while (key != escape) {
-        // Polled without waiting; extended keys come as 0 and their scan
-        // code, each matched on its own (48h, the up arrow, is "H").
+        // Polled without waiting. Kept: extended keys come as 0 and their
+        // scan code, each matched on its own (48h, the up arrow, is "H").
         key = dos::kbhit() ? dos::getch() : 0;
         switch (key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) {
         case '1': return;
@@ -173,7 +173,8 @@ void credits() {
     fade_in("..\\pcx\\credit01.pcx", page[0]);
     play(0, 1);
     while (!dos::kbhit()) {
-        // down to one line past the fourth page's start, and back up
+        // Kept: down to one line past the fourth page's start, and back up
+        // from that start, so its first line shows only on the way down
         for (word start = page[0]; start <= page[3] && !dos::kbhit();) show(start += line);
         for (word start = page[3]; start > page[0] && !dos::kbhit();) show(start -= line);
     }

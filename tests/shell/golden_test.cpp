@@ -57,10 +57,11 @@ TEST(GoldenRun, TheRecordedGameGivesTheSameScoreAndPictures) {
         for (const auto& [n, h] : w.hashes) out << "frame " << n << " " << std::hex << h << std::dec << "\n";
         GTEST_SKIP() << "wrote " << expected;
     }
-    EXPECT_EQ(score, want_score);
+    const char* anew = "; a change meant to alter the game writes anew with BRUMELT_WRITE_GOLDEN=1";
+    EXPECT_EQ(score, want_score) << anew;
     for (const auto& [n, h] : want) {
-        ASSERT_TRUE(w.hashes.count(n)) << "the run ended before frame " << n;
-        EXPECT_EQ(w.hashes[n], h) << "frame " << n;
+        ASSERT_TRUE(w.hashes.count(n)) << "the run ended before frame " << n << anew;
+        EXPECT_EQ(w.hashes[n], h) << "frame " << n << anew;
     }
     EXPECT_EQ(w.hashes.size(), want.size()) << "the run lasted as long";
 }
