@@ -33,7 +33,8 @@ public:
     int final_score = -1;
     std::vector<int> scores;
     int loudest_after_game = 0;  // on the high-score screen after level 4
-    std::vector<std::uint64_t> level_pictures;  // every 10 s of the game, hashed
+    std::vector<std::uint64_t> level_pictures;  // 10 s into the game, 20 s, and so on, hashed
+    bool stop_in_game = false;                   // the run ends 20 s into level 1
 
 private:
     enum Phase { menu1, help, credits1, menu3, scores1, menu4, game, scores2, credits2, menu5, done };
@@ -97,11 +98,12 @@ private:
         pressed_ = w_.frames.back().n;
     }
 
-    // Sweeps the cross-hair over the field firing every tenth frame, and
+    // Sweeps the cross-hair over the field firing every sixth frame, and
     // leaves level 2 early with the quit button.
     void play(const Frame& f) {
         const std::uint64_t k = f.n - game_frame;
         const double in_game = f.ms - t_;
+        if (stop_in_game && k == 1400) throw pc::ProgramExit{0};
         if (in_game >= 75000 && !quit_) {
             w_.mouse(320, 200, 2);
             quit_ = true;
@@ -156,9 +158,11 @@ struct Game {
     std::vector<std::uint64_t> level_pictures;
 };
 
-Game play_whole(int (*main)(int, char**), const std::string& tag, std::vector<std::string> words = {}) {
+Game play_whole(int (*main)(int, char**), const std::string& tag, std::vector<std::string> words = {},
+                bool stop_in_game = false) {
     Watcher w(pictures());
     Player p(w, tag);
+    p.stop_in_game = stop_in_game;
     w.before_start = [&] { w.key(' ', 0x39); };  // a key already waiting during the start-up checks
     words.push_back("--seconds=900");
     const int code = run(w, main, words);
@@ -174,9 +178,14 @@ TEST(WholeGame, FromStartUpThroughAGameOfFourLevelsToTheFarewell) {
     EXPECT_EQ(g.console.rfind("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n\xFE Checking video card", 0),
               0u)
         << g.console;
-    for (const char* line : {"\xFE Checking OS", "\xFE Checking system speed", "\xFE Checking available memory",
-                             "\xFE Initialising mouse", "\xFE Initialising sounds"})
-        EXPECT_NE(g.console.find(line), std::string::npos) << line;
+    // the start-up report in its order
+    std::size_t at = 0;
+    for (const char* line : {"\xFE Checking video card", "\xFE Checking OS", "\xFE Checking system speed",
+                             "\xFE Checking available memory", "\xFE Initialising mouse", "\xFE Initialising sounds"}) {
+        const std::size_t next = g.console.find(line, at);
+        EXPECT_NE(next, std::string::npos) << line << " after what came before";
+        at = next == std::string::npos ? at : next;
+    }
     ASSERT_GE(g.console.size(), farewell.size());
     EXPECT_EQ(g.console.substr(g.console.size() - farewell.size()), farewell);
     // The title is skipped both times: by the start-up key, then by the
@@ -218,7 +227,7 @@ TEST(WholeGame, TheEarlierBuildIgnoresItsWordsSaysNoFarewellIsSilentAfterTheGame
     EXPECT_EQ(early.screens, now.screens);
     EXPECT_EQ(help_rests(now), (std::vector<std::string>{"aide", "aide2", "aide4"}));
     EXPECT_EQ(help_rests(early), std::vector<std::string>{"aide"});
-    // "+debug" shows no overlay: 20 s into the game the earlier build
+    // "+debug" shows no overlay: 30 s into the game the earlier build
     // shows what the current one shows without words, and the current one
     // with "+debug" does not
     const Game debug = play_whole(brumelt_main, "brumelt-debug", {"+debug"});
@@ -227,6 +236,17 @@ TEST(WholeGame, TheEarlierBuildIgnoresItsWordsSaysNoFarewellIsSilentAfterTheGame
     ASSERT_GT(debug.level_pictures.size(), 3u);
     EXPECT_EQ(early.level_pictures[2], now.level_pictures[2]);
     EXPECT_NE(debug.level_pictures[2], now.level_pictures[2]);
+}
+
+TEST(WholeGame, TheRandomSeedComesFromTheCalendarClock) {
+    auto level_at_ten_seconds = [](const char* time) {
+        const Game g = play_whole(brumelt_main, "seed", {std::string("--time=") + time}, true);
+        return g.level_pictures.empty() ? 0 : g.level_pictures[0];
+    };
+    const std::uint64_t a = level_at_ten_seconds("900000000");
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(level_at_ten_seconds("900000000"), a);
+    EXPECT_NE(level_at_ten_seconds("900000001"), a) << "another second, another game";
 }
 
 }  // namespace
