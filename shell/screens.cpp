@@ -21,6 +21,7 @@ void picture(const char* name, word pg) {
     p13_2_modex(pg, 16000);
 }
 
+// Each sound of the screens plays on the voice of its slot's number.
 void play(int slot, int loop) { start_sound(sample[slot], slot, loop); }
 
 void menu_sounds() {

@@ -34,7 +34,7 @@ public:
     std::vector<int> scores;
     int loudest_after_game = 0;  // on the high-score screen after level 4
     std::vector<std::uint64_t> level_pictures;  // 10 s into the game, 20 s, and so on, hashed
-    bool stop_in_game = false;                   // the run ends 20 s into level 1
+    bool short_game = false;  // every level left with the quit button after level 1's first 10 s
 
 private:
     enum Phase { menu1, help, credits1, menu3, scores1, menu4, game, scores2, credits2, menu5, done };
@@ -103,8 +103,9 @@ private:
     void play(const Frame& f) {
         const std::uint64_t k = f.n - game_frame;
         const double in_game = f.ms - t_;
-        if (stop_in_game && k == 1400) throw pc::ProgramExit{0};
-        if (in_game >= 75000 && !quit_) {
+        if (short_game && k > 700) {
+            w_.mouse(320, 200, 2);  // quits each level at once
+        } else if (in_game >= 75000 && !quit_) {
             w_.mouse(320, 200, 2);
             quit_ = true;
         } else if (k % 6 == 0) {
@@ -159,10 +160,10 @@ struct Game {
 };
 
 Game play_whole(int (*main)(int, char**), const std::string& tag, std::vector<std::string> words = {},
-                bool stop_in_game = false) {
+                bool short_game = false) {
     Watcher w(pictures());
     Player p(w, tag);
-    p.stop_in_game = stop_in_game;
+    p.short_game = short_game;
     w.before_start = [&] { w.key(' ', 0x39); };  // a key already waiting during the start-up checks
     words.push_back("--seconds=900");
     const int code = run(w, main, words);
@@ -241,6 +242,7 @@ TEST(WholeGame, TheEarlierBuildIgnoresItsWordsSaysNoFarewellIsSilentAfterTheGame
 TEST(WholeGame, TheRandomSeedComesFromTheCalendarClock) {
     auto level_at_ten_seconds = [](const char* time) {
         const Game g = play_whole(brumelt_main, "seed", {std::string("--time=") + time}, true);
+        EXPECT_EQ(g.code, 0);
         return g.level_pictures.empty() ? 0 : g.level_pictures[0];
     };
     const std::uint64_t a = level_at_ten_seconds("900000000");
