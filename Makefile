@@ -16,7 +16,7 @@ build-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 
 run: build
-	./build/brumlevel $(ARGS)
+	./build/brumelt $(ARGS)
 
 test: build build-asan
 	ctest --preset default -j $(JOBS)
