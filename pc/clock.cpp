@@ -33,8 +33,9 @@ void wait_until(std::uint64_t dot) {
         current->retrace(frames);
         vga_frame_start();
     }
+    // the sound output catches up at frame starts and when the program
+    // touches the sound card, not on every step of the clock
     if (dot > now) now = dot;
-    audio_catch_up();
 }
 
 void wait_next_frame() { wait_until((frames + 1) * dots_per_frame); }

@@ -15,13 +15,26 @@ byte pic_mask;
 bool interrupts_enabled = true;
 bool status_read_before = false;
 std::uint64_t status_read_at = 0;
+std::uint64_t status_frame = 0;  // the start of the frame of the last read
+int status_segment = 0;          // and its segment of the status table
 
 byte read_status() {
-    if (status_read_before && status_read_at == clock_dots())
-        wait_until(input_status_change(clock_dots()));
+    std::uint64_t now = clock_dots();
+    if (status_read_before && status_read_at == now) {
+        if (++status_segment == status_segments) {
+            status_segment = 0;
+            status_frame += dots_per_frame;
+        }
+        wait_until(status_frame + status_table[status_segment].start);
+        now = clock_dots();
+    } else {
+        std::uint64_t in_frame = now % dots_per_frame;
+        status_frame = now - in_frame;
+        status_segment = status_segment_at(in_frame);
+    }
     status_read_before = true;
-    status_read_at = clock_dots();
-    return input_status();
+    status_read_at = now;
+    return status_table[status_segment].status;
 }
 
 }  // namespace

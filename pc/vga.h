@@ -1,6 +1,7 @@
 // The VGA's state, shared by the files that decode its parts: Sequencer,
 // Graphics Controller, CRTC, DAC, memory path, display and mode tables.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,9 +77,18 @@ enum : byte {
 void seq_write(byte value);
 void gc_write(byte value);
 void crtc_write(byte value);
-byte input_status();
-// The next dot at which Input Status 1 reads differently.
-std::uint64_t input_status_change(std::uint64_t dot);
+// Input Status 1 over a frame, from the start of its retrace: the dot at
+// which each segment starts and what the port reads during it. The beam's
+// timing is fixed, so a busy read steps from one segment to the next; entry
+// status_segments is the next frame's start.
+struct StatusSegment {
+    std::uint32_t start;
+    byte status;
+};
+constexpr int status_segments = 802;
+extern const std::array<StatusSegment, status_segments + 1> status_table;
+// The segment of the dot 'in_frame' dots after a frame's start.
+int status_segment_at(std::uint64_t in_frame);
 void dac_select(byte index);  // 3C7h for reading, 3C8h for writing
 void dac_write(byte value);
 byte dac_read();
