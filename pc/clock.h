@@ -12,11 +12,25 @@ constexpr std::uint64_t dots_per_line = 800;
 constexpr std::uint64_t lines_per_frame = 449;
 constexpr std::uint64_t dots_per_frame = dots_per_line * lines_per_frame;
 
-std::uint64_t clock_dots();
+// The clock itself, inline for the busy waits that step it a segment of
+// the beam at a time.
+struct ClockState {
+    std::uint64_t now = 0;
+    std::uint64_t next_frame = dots_per_frame;  // the start of frame frames + 1
+    std::uint64_t frames = 0;
+};
+extern ClockState clock_state;
+
+inline std::uint64_t clock_dots() { return clock_state.now; }
 std::uint64_t ns_to_dots(std::uint64_t ns);
 std::uint64_t dots_to_ns(std::uint64_t dots);
-// Time passes: every retrace on the way is delivered (latch, host, audio).
-void wait_until(std::uint64_t dot);
+// Every retrace up to 'dot' is delivered (latch, host, audio).
+void deliver_frames(std::uint64_t dot);
+// Time passes: every retrace on the way is delivered.
+inline void wait_until(std::uint64_t dot) {
+    if (dot >= clock_state.next_frame) deliver_frames(dot);
+    if (dot > clock_state.now) clock_state.now = dot;
+}
 void wait_next_frame();
 void clock_reset();
 
