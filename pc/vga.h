@@ -45,6 +45,11 @@ struct Vga {
 
 extern Vga vga;
 
+// Moves whenever what the card shows may have changed: memory, palette,
+// registers, the start address it takes at a retrace.
+extern std::uint64_t picture_changes;
+inline void picture_changed() { ++picture_changes; }
+
 // Sequencer registers.
 enum : byte { seq_clocking = 0x01, seq_map_mask = 0x02, seq_memory_mode = 0x04 };
 // Graphics Controller registers.

@@ -56,6 +56,7 @@ int status_segment_at(std::uint64_t in_frame) {
 }
 
 void crtc_write(byte value) {
+    picture_changed();
     byte index = vga.crtc_index;
     if (index >= sizeof vga.crtc) return;
     // 11h bit 7 protects registers 0 to 7 (except the line compare bit of 07h)
@@ -72,8 +73,13 @@ void crtc_write(byte value) {
 }
 
 void vga_frame_start() {
-    vga.start_latched = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
-    vga.retrace_start_at_frame = vga.crtc[crtc_retrace_start];
+    word start = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
+    byte retrace_start = vga.crtc[crtc_retrace_start];
+    if (start != vga.start_latched || retrace_start != vga.retrace_start_at_frame ||
+        !vga.retrace_start_changes.empty())
+        picture_changed();
+    vga.start_latched = start;
+    vga.retrace_start_at_frame = retrace_start;
     vga.retrace_start_changes.clear();
 }
 

@@ -231,6 +231,7 @@ byte vmem_read(word addr) {
 }
 
 void vmem_write(word addr, byte value) {
+    picture_changed();
     const byte enabled = vga.seq[seq_map_mask];
     const byte rotation = vga.gc[gc_data_rotate];
     if (chain4() || write_mode() != 0 || (rotation & 0x07) || (vga.gc[gc_enable_set_reset] & enabled)) {
@@ -250,6 +251,7 @@ void vmem_write(word addr, byte value) {
 
 void vmem_movsb(word dst, word src, dword count) {
     if (count == 0) return;
+    picture_changed();
     if (write_mode() != 1 || chain4()) {
         for (dword i = 0; i < count; ++i) vmem_write(word(dst + i), vmem_read(word(src + i)));
         return;
@@ -268,6 +270,7 @@ void vmem_movsb(word dst, word src, dword count) {
 }
 
 void vmem_store(word dst, const byte* src, dword count) {
+    picture_changed();
     if (!plain_store()) {
         for (dword i = 0; i < count; ++i) vmem_write(word(dst + i), src[i]);
         return;
@@ -281,6 +284,7 @@ void vmem_store(word dst, const byte* src, dword count) {
 void vmem_store_nz(word dst, const byte* src, dword count) { vmem_store_nz_rows(dst, 0, src, 0, count, 1); }
 
 void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows) {
+    picture_changed();
     if (!plain_store()) {
         for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch)
             for (dword i = 0; i < count; ++i)
@@ -294,6 +298,7 @@ void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pit
 }
 
 void vmem_stosw(word dst, word value, dword count) {
+    picture_changed();
     const byte pair[2] = {byte(value), byte(value >> 8)};
     if (!plain_store()) {
         for (dword i = 0; i < 2 * count; ++i) vmem_write(word(dst + i), pair[i & 1]);

@@ -110,6 +110,7 @@ void clear_text_screen() {
 }  // namespace
 
 void vga_set_mode(VideoMode mode, bool clear) {
+    picture_changed();
     load_registers(table(mode));
     load_palette(mode);
     if (!clear) return;
@@ -121,6 +122,7 @@ void vga_set_mode(VideoMode mode, bool clear) {
 }
 
 void vga_power_on() {
+    picture_changed();
     std::memset(&vga.planes, 0, sizeof vga.planes);
     std::memset(vga.latch, 0, sizeof vga.latch);
     vga.seq_index = vga.gc_index = vga.crtc_index = 0;

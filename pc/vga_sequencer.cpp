@@ -4,6 +4,7 @@
 namespace pc {
 
 void seq_write(byte value) {
+    if (vga.seq_index == seq_clocking) picture_changed();  // the screen-off bit
     switch (vga.seq_index) {
     case 0x00:  // reset: the card keeps its memory on this machine
         vga.seq[0x00] = value & 0x03;

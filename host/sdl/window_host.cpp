@@ -15,6 +15,7 @@
 #include "../png.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "presenter.h"
 #include "sdl_keys.h"
 
 namespace host {
@@ -25,13 +26,7 @@ struct WindowHost::Impl {
     const MachineOptions& options;
     std::string name;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;  // the card's picture, one texel a pixel
-    SDL_Texture* sharp = nullptr;    // the same, enlarged k times with hard edges
-    int picture_w = 0, picture_h = 0, k = 0;
-    SDL_Rect shown{};                // where the picture lands, in window pixels
-    std::vector<std::uint32_t> rgb, rgb_shown;
-    bool window_changed = true;  // resized, exposed: draw even an unchanged picture
+    std::unique_ptr<Presenter> presenter;  // null: no display
 
     SDL_AudioDeviceID audio = 0;
     pc::AudioPull pull;
@@ -46,7 +41,6 @@ struct WindowHost::Impl {
     Impl(const MachineOptions& o, std::string program) : options(o), name(std::move(program)) {}
     ~Impl();
     bool open_window();
-    void present();
     void pump(std::uint64_t frame);
     void key_down(const SDL_KeyboardEvent& key, std::uint64_t frame);
     void push_key(KeyCode code, std::uint64_t frame);
@@ -57,9 +51,7 @@ struct WindowHost::Impl {
 
 WindowHost::Impl::~Impl() {
     if (audio) SDL_CloseAudioDevice(audio);
-    if (sharp) SDL_DestroyTexture(sharp);
-    if (picture) SDL_DestroyTexture(picture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    presenter.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
 }
@@ -81,56 +73,16 @@ bool WindowHost::Impl::open_window() {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = 320 * options.scale, h = (options.aspect ? 240 : 200) * options.scale;
     window = SDL_CreateWindow("Brumelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    if (window) {
+        presenter = std::make_unique<Presenter>(options.aspect);
+        if (!presenter->open(window)) presenter.reset();
+    }
+    if (!presenter) {
         std::fprintf(stderr, "machine: no display available (%s): running without a picture\n", SDL_GetError());
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own
     return true;
-}
-
-// Nearest-neighbour up to the next whole multiple of the picture that
-// covers the window, then a smooth pass down to the window: sharp pixels
-// without uneven ones.
-void WindowHost::Impl::present() {
-    int w, h;
-    pc::displayed_rgb32(rgb, w, h);
-    // a still picture is not drawn again: an idle program costs no drawing
-    if (rgb == rgb_shown && !window_changed) return;
-    rgb_shown.swap(rgb);  // the next picture overwrites every pixel
-    window_changed = false;
-    if (w != picture_w || h != picture_h) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-        picture_w = w, picture_h = h;
-        k = 0;
-    }
-    SDL_UpdateTexture(picture, nullptr, rgb_shown.data(), w * 4);
-
-    int out_w, out_h;
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    double aspect = options.aspect ? 4.0 / 3.0 : double(w) / h;
-    int dw = out_w, dh = int(std::lround(out_w / aspect));
-    if (dh > out_h) dh = out_h, dw = int(std::lround(out_h * aspect));
-    shown = {(out_w - dw) / 2, (out_h - dh) / 2, dw, dh};
-
-    int want = std::max({1, (dw + w - 1) / w, (dh + h - 1) / h});
-    if (want != k) {
-        if (sharp) SDL_DestroyTexture(sharp);
-        sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w * want, h * want);
-        SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
-        k = want;
-    }
-    SDL_SetRenderTarget(renderer, sharp);
-    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, sharp, nullptr, &shown);
-    SDL_RenderPresent(renderer);
 }
 
 void WindowHost::Impl::key_down(const SDL_KeyboardEvent& key, std::uint64_t frame) {
@@ -163,10 +115,11 @@ void WindowHost::Impl::push_key(KeyCode code, std::uint64_t frame) {
 
 // The window maps onto the driver's whole range, whatever the range is.
 void WindowHost::Impl::move_mouse(std::uint64_t frame) {
-    if (!window || shown.w <= 0 || shown.h <= 0) return;
+    SDL_Rect shown = presenter ? presenter->shown() : SDL_Rect{};
+    if (shown.w <= 0 || shown.h <= 0) return;
     int win_w, win_h, out_w, out_h;
     SDL_GetWindowSize(window, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    presenter->output_size(out_w, out_h);
     double px = pointer_x * double(out_w) / win_w, py = pointer_y * double(out_h) / win_h;
     double fx = std::clamp((px - shown.x) / shown.w, 0.0, 1.0);
     double fy = std::clamp((py - shown.y) / shown.h, 0.0, 1.0);
@@ -191,7 +144,7 @@ void WindowHost::Impl::pump(std::uint64_t frame) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
-        case SDL_WINDOWEVENT: window_changed = true; break;
+        case SDL_WINDOWEVENT: presenter->window_changed(); break;
         case SDL_KEYDOWN: key_down(e.key, frame); break;
         case SDL_TEXTINPUT:
             if (auto code = typed_key(e.text.text)) push_key(*code, frame);
@@ -251,11 +204,11 @@ void WindowHost::start(long calendar) {
 
 WindowHost::~WindowHost() = default;
 
-bool WindowHost::has_display() const { return impl_->renderer != nullptr; }
+bool WindowHost::has_display() const { return impl_->presenter != nullptr; }
 
 void WindowHost::retrace(std::uint64_t frame) {
-    if (impl_->renderer) {
-        impl_->present();
+    if (impl_->presenter) {
+        impl_->presenter->frame();
         impl_->pump(frame);
     }
     ScriptedHost::retrace(frame);

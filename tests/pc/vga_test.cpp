@@ -452,3 +452,75 @@ TEST_F(Vga, TheTextCursorFollowsThePrintedTextAndBlinks) {
 }
 
 }  // namespace
+
+namespace {
+
+using PictureVersion = Machine;
+
+// What moves the count the window host draws by, and what leaves it: a
+// host that skipped a frame on an unmoved count would show a stale picture.
+TEST_F(PictureVersion, MovesWithEveryChangeOfWhatIsShown) {
+    unchained_13h();
+    wait_retrace();
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"a byte written", [] { vmem_write(7, 1); }},
+        {"a block stored", [] {
+             const byte row[4] = {1, 2, 3, 4};
+             vmem_store(100, row, 4);
+         }},
+        {"a sprite row stored", [] {
+             const byte row[4] = {0, 2, 0, 4};
+             vmem_store_nz_rows(200, 80, row, 4, 4, 1);
+         }},
+        {"a copy in video memory", [] { vmem_movsb(0, 16000, 80); }},
+        {"a fill", [] { vmem_stosw(300, 0x0505, 10); }},
+        {"a palette entry", [] {
+             outp(0x3C8, 3);
+             for (byte c : {1, 2, 3}) outp(0x3C9, c);
+         }},
+        {"the screen turned off", [] { seq(0x01, 0x21); }},
+        {"a CRTC register", [] { crtc(0x13, 0x28); }},
+        {"a mode set", [] { set_mode(0x13); }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = pc::picture_version();
+        c.change();
+        EXPECT_NE(pc::picture_version(), before) << c.what;
+    }
+}
+
+TEST_F(PictureVersion, StandsStillOverFramesWithoutAChange) {
+    unchained_13h();
+    wait_retrace();
+    const std::uint64_t still = pc::picture_version();
+    for (int i = 0; i < 5; ++i) wait_retrace();
+    vmem_read(40);
+    gc(0x05, 0x41);  // how writes go: nothing shown changes
+    seq(0x02, 0x03);
+    EXPECT_EQ(pc::picture_version(), still);
+}
+
+// The start address changes what is shown only at the retrace that takes
+// it, so that retrace moves the count once more.
+TEST_F(PictureVersion, MovesAgainWhenTheRetraceTakesANewStart) {
+    unchained_13h();
+    wait_retrace();
+    show(16000);
+    const std::uint64_t written = pc::picture_version();
+    wait_retrace();
+    EXPECT_NE(pc::picture_version(), written);
+    const std::uint64_t taken = pc::picture_version();
+    wait_retrace();
+    EXPECT_EQ(pc::picture_version(), taken);
+}
+
+TEST_F(PictureVersion, AlwaysMovesOnTheTextScreen) {
+    const std::uint64_t first = pc::picture_version();
+    EXPECT_NE(pc::picture_version(), first) << "the text is plain memory, the cursor blinks";
+}
+
+}  // namespace
