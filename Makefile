@@ -16,7 +16,7 @@ build-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 
 run: build
-	./build/$(if $(wildcard shell/brumelt.cpp),brumelt,brumlevel) $(ARGS)
+	./build/brumlevel $(ARGS)
 
 test: build build-asan
 	ctest --preset default -j $(JOBS)

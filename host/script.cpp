@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "pc/clock.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 namespace {

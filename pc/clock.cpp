@@ -1,15 +1,13 @@
-#include "clock.h"
+#include "pc/internal/clock.h"
 
-#include "audio_out.h"
-#include "host.h"
-#include "machine.h"
-#include "vga.h"
+#include "pc/internal/audio_out.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {
 
-Host bare;
-Host* current = &bare;
 
 }  // namespace
 
@@ -32,7 +30,7 @@ void deliver_frames(std::uint64_t dot) {
         c.next_frame += dots_per_frame;
         ++c.frames;
         audio_catch_up();
-        current->retrace(c.frames);
+        host().retrace(c.frames);
         vga_frame_start();
     }
 }
@@ -43,8 +41,5 @@ void clock_reset() { clock_state = ClockState{}; }
 
 std::uint64_t now_ns() { return dots_to_ns(clock_state.now); }
 std::uint64_t frame_count() { return clock_state.frames; }
-
-void set_host(Host* host) { current = host ? host : &bare; }
-Host& host() { return *current; }
 
 }  // namespace pc

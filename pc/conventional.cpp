@@ -1,13 +1,13 @@
 // Conventional memory, far pointers into it, and the DOS arena that
 // dos_alloc hands out: paragraphs from segment 2000h up to the video memory.
-#include "conventional.h"
+#include "pc/internal/conventional.h"
 
 #include <cstring>
 #include <map>
 #include <stdexcept>
 
-#include "dos.h"
-#include "regs.h"
+#include "pc/dos.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

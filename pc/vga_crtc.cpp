@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "clock.h"
-#include "vga.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 namespace {

@@ -3,6 +3,7 @@
 // start; the sound card catches it up before anything the mixing depends on
 // changes, so that every block due before the change is mixed as it was.
 #pragma once
+#include "pc/internal/guard.h"
 
 namespace pc {
 

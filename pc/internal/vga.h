@@ -1,11 +1,12 @@
 // The VGA's state, shared by the files that decode its parts: Sequencer,
 // Graphics Controller, CRTC, DAC, memory path, display and mode tables.
 #pragma once
+#include "pc/internal/guard.h"
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
 
