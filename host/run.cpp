@@ -3,9 +3,11 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "headless/headless_host.h"
 #include "machine_options.h"
@@ -13,7 +15,6 @@
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
 #include "pc/regs.h"
-#include "sdl/window_host.h"
 
 namespace host {
 namespace {
@@ -31,9 +32,24 @@ void boot() {
     int86(0x10, &r, &r);
 }
 
+struct WindowModuleError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// SDL is loaded with the window host's module, for a window only.
+std::unique_ptr<ScriptedHost> make_window_host(const MachineOptions& o, const std::string& name) {
+    using Make = ScriptedHost* (*)(const MachineOptions&, const std::string&);
+    std::string module = (executable_dir() / "brumelt-window.so").string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw WindowModuleError(dlerror());
+    auto make = reinterpret_cast<Make>(dlsym(handle, "brumelt_make_window_host"));
+    if (!make) throw WindowModuleError(dlerror());
+    return std::unique_ptr<ScriptedHost>(make(o, name));
+}
+
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
-    return std::make_unique<WindowHost>(o, name);
+    return make_window_host(o, name);
 }
 
 }  // namespace
@@ -65,6 +81,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
+    } catch (const WindowModuleError& e) {
+        std::fprintf(stderr, "%s: cannot open the window: %s (--headless runs without one)\n", name.c_str(),
+                     e.what());
+        return exit_no_window;
     }
     if (!options.sound) pc::set_sound_device_available(false);
     long calendar = options.calendar                    ? *options.calendar
