@@ -68,6 +68,7 @@ void outp(word port, byte value) {
 }
 
 byte inp(word port) {
+    if (port == 0x3DA) return read_status();  // the busy waits: first
     switch (port) {
     case 0x21: return pic_mask;
     case 0x3C4: return vga.seq_index;
@@ -78,7 +79,6 @@ byte inp(word port) {
     case 0x3D5: return vga.crtc_index < sizeof vga.crtc ? vga.crtc[vga.crtc_index] : 0xFF;
     case 0x3C8: return vga.dac_index;
     case 0x3C9: return dac_read();
-    case 0x3DA: return read_status();
     default: return 0xFF;
     }
 }
@@ -87,6 +87,18 @@ byte inp(word port) {
 // jump of their own: one shared jump alternating between the two targets
 // mispredicts on every register write.
 [[gnu::flatten]] void outpw(word port, word value) {
+    // the register writes of the drawing loops go straight to their part
+    switch (port) {
+    case 0x3C4:
+        vga.seq_index = byte(value);
+        seq_write(byte(value >> 8));
+        return;
+    case 0x3CE:
+        vga.gc_index = byte(value);
+        gc_write(byte(value >> 8));
+        return;
+    default: break;
+    }
     outp(port, byte(value));
     outp(word(port + 1), byte(value >> 8));
 }

@@ -165,6 +165,7 @@ std::uint64_t picture_version() {
 // The caller writes through the pointer.
 byte* plane(int p) {
     picture_changed();
+    take_latches(0x0F);
     return vga.planes[p & 3];
 }
 byte* dac() {

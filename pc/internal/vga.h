@@ -3,6 +3,7 @@
 #pragma once
 #include "pc/internal/guard.h"
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct ModeShape {
 struct Vga {
     byte planes[4][65536];
     byte latch[4];
+    // A read leaves the latches to be taken when first needed: until plane p
+    // is written, its byte at latch_at is what latch p holds.
+    word latch_at;
+    byte latch_pending;  // bit p: latch p is still to be taken
+
+    // How a CPU write goes, decoded from the Sequencer and Graphics
+    // Controller whenever one of their registers is written.
+    struct WritePlan {
+        // write mode 0, no rotation, no set/reset on an enabled plane,
+        // planar memory: the CPU byte combined with the latch under the mask
+        bool direct;
+        bool planar_mode0;  // the same, whatever the map mask
+        byte enabled;       // map mask
+        byte function;  // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
+        byte mask;      // bit mask
+    } plan;
 
     byte seq_index;
     byte seq[5];
@@ -82,6 +99,13 @@ enum : byte {
 
 void seq_write(byte value);
 void gc_write(byte value);
+// After any change of the Sequencer or Graphics Controller registers.
+void decode_write_plan();
+// After a change of the map mask alone: the drawing loops' register write.
+inline void decode_map_mask() {
+    vga.plan.enabled = vga.seq[seq_map_mask];
+    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & vga.plan.enabled);
+}
 void crtc_write(byte value);
 // Input Status 1 over a frame, from the start of its retrace: the dot at
 // which each segment starts and what the port reads during it. The beam's
@@ -104,6 +128,19 @@ void vga_set_mode(VideoMode mode, bool clear);
 void vga_power_on();
 // The start of a vertical retrace: the card takes the start address.
 void vga_frame_start();
+
+// Takes the pending latches of 'planes', before those planes change.
+inline void take_latches(byte planes) {
+    const unsigned due = vga.latch_pending & planes;
+    if (!due) return;
+    vga.latch_pending = byte(vga.latch_pending & ~due);
+    // a byte store may alias anything: the address is read once, before
+    const word at = vga.latch_at;
+    for (unsigned left = due; left; left &= left - 1) {
+        const int p = std::countr_zero(left);
+        vga.latch[p] = vga.planes[p][at];
+    }
+}
 
 inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
 inline byte write_mode() { return vga.gc[gc_mode] & 0x03; }
