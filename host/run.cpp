@@ -26,11 +26,7 @@ std::filesystem::path executable_dir() {
 }
 
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
-void boot() {
-    REGS r{};
-    r.x.ax = 0x0003;
-    int86(0x10, &r, &r);
-}
+void boot() { set_video_mode(0x03); }
 
 struct WindowModuleError : std::runtime_error {
     using std::runtime_error::runtime_error;
