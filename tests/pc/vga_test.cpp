@@ -489,7 +489,7 @@ TEST_F(PictureVersion, MovesWithEveryChangeOfWhatIsShown) {
          }},
         {"the screen turned off", [] { seq(0x01, 0x21); }},
         {"a CRTC register", [] { crtc(0x13, 0x28); }},
-        {"a mode set", [] { set_mode(0x13); }},
+        {"a mode set", [] { set_video_mode(0x13); }},
     };
     for (const Case& c : cases) {
         const std::uint64_t before = pc::picture_version();
