@@ -1,12 +1,12 @@
-// The machine's video-memory block forms on the frame path. Each iteration
-// also copies 64,000 bytes with memcpy, timed apart, so "x_memcpy" is the
-// operation's time over the memcpy's in the same run, interleaved.
+// The machine's video-memory block forms on the frame path, each as a ratio
+// to a 64,000-byte memcpy timed beside it (bench/ratio.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
@@ -15,8 +15,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void unchained_13h_with_pictures() {
     pc::reset();
     vga_steps::unchained_13h();
@@ -24,25 +22,7 @@ void unchained_13h_with_pictures() {
         for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(a * 7 + p);
 }
 
-template <class F>
-void against_memcpy(benchmark::State& state, F op) {
-    static std::vector<byte> src(64000, 7), dst(64000);
-    double op_s = 0, memcpy_s = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        op();
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(src.data());
-        std::memcpy(dst.data(), src.data(), 64000);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        op_s += std::chrono::duration<double>(t1 - t0).count();
-        memcpy_s += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    state.counters["x_memcpy"] = op_s / memcpy_s;
-}
+using bench::against_memcpy;
 
 // A whole page, page 3 to page 0, through the latches: write mode 1, all planes.
 void BM_pc_page_copy_latches(benchmark::State& state) {
