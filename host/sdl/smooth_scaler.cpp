@@ -52,9 +52,14 @@ std::vector<SmoothScaler::Tap> SmoothScaler::taps(int n, int d, int k) {
 }
 
 void SmoothScaler::horizontal(const std::uint32_t* in, std::uint32_t* out) const {
-    const std::uint16_t* from = from_.data();
-    for (int x = 0; x < dw_; ++x) out[x] = in[from[x]];
-    for (int x : edges_) out[x] = blend(in[from[x]], in[from[x] + 1], across_[x].weight);
+    // four pixels a store: the stores past a run's end are the next run's
+    // to overwrite, or the line's spare room
+    for (const Run& r : runs_) {
+        const std::uint32_t v = in[r.at];
+        const std::uint32_t four[4] = {v, v, v, v};
+        for (int j = 0; j < r.length; j += 4) std::memcpy(out + r.start + j, four, sizeof four);
+    }
+    for (int x : edges_) out[x] = blend(in[across_[x].at], in[across_[x].at + 1], across_[x].weight);
 }
 
 void SmoothScaler::scale(const std::uint32_t* in, int w, int h, std::uint32_t* out, int pitch, int dw, int dh) {
@@ -63,14 +68,15 @@ void SmoothScaler::scale(const std::uint32_t* in, int w, int h, std::uint32_t* o
         across_ = taps(w, dw, k);
         down_ = taps(h, dh, k);
         edges_.clear();
-        from_.resize(dw);
+        runs_.clear();
         for (int x = 0; x < dw; ++x) {
-            from_[x] = std::uint16_t(across_[x].at);
             if (across_[x].weight) edges_.push_back(x);
+            if (runs_.empty() || runs_.back().at != across_[x].at) runs_.push_back({across_[x].at, x, 0});
+            ++runs_.back().length;
         }
         w_ = w, h_ = h, dw_ = dw, dh_ = dh;
-        line_a_.resize(dw);
-        line_b_.resize(dw);
+        line_a_.resize(dw + 3);
+        line_b_.resize(dw + 3);
     }
     // Rows come in order, so the two source rows widened last are the ones
     // the next output row needs again; a new one replaces the one not kept.

@@ -30,9 +30,13 @@ private:
 
     int w_ = 0, h_ = 0, dw_ = 0, dh_ = 0;
     std::vector<Tap> across_, down_;
-    std::vector<std::uint16_t> from_;  // each output column's source pixel, on its own for speed
-    std::vector<int> edges_;           // the output columns that fall across a source pixel's edge
-    std::vector<std::uint32_t> line_a_, line_b_;  // two source rows widened
+    // The output columns a source pixel fills alone, left to right.
+    struct Run {
+        int at, start, length;
+    };
+    std::vector<Run> runs_;
+    std::vector<int> edges_;  // the output columns that fall across a source pixel's edge
+    std::vector<std::uint32_t> line_a_, line_b_;  // two source rows widened, and room for a run's last four
 };
 
 }  // namespace host
