@@ -1,12 +1,12 @@
 // The library's frame path, each figure also given as "x_memcpy": its time
-// over that of a plain 64,000-byte memcpy timed beside it (bench/ratio.h).
+// over that of a plain 64,000-byte memcpy timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "against_memcpy.h"
 #include "lib/pcxfile.h"
 #include "modexlib/modexlib.h"
 #include "pc/machine/machine.h"
@@ -16,7 +16,7 @@ namespace {
 // The timed loop, with the copy beside each iteration.
 template <class F>
 void measure(benchmark::State& state, F body, double goal = 0) {
-    bench::against_memcpy(state, body, goal);
+    against_memcpy(state, body, goal);
 }
 
 void picture() {

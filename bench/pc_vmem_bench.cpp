@@ -1,12 +1,12 @@
-// The machine's video-memory block forms on the frame path, each as a ratio
-// to a 64,000-byte memcpy timed beside it (bench/ratio.h).
+// The machine's video-memory block forms on the frame path, each against a
+// 64,000-byte memcpy in the same run ("x_memcpy").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "against_memcpy.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
@@ -21,8 +21,6 @@ void unchained_13h_with_pictures() {
     for (int p = 0; p < 4; ++p)
         for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(a * 7 + p);
 }
-
-using bench::against_memcpy;
 
 // A whole page, page 3 to page 0, through the latches: write mode 1, all planes.
 void BM_pc_page_copy_latches(benchmark::State& state) {

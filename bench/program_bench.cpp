@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "against_memcpy.h"
 
 extern char** environ;
 
@@ -65,7 +65,7 @@ Run run(std::vector<std::string> words, const std::string& display = "") {
 void whole_process(benchmark::State& state, const std::vector<std::string>& words, int code, double goal_ms) {
     double total_ms = 0;
     bool ok = true;
-    bench::against_memcpy(state, [&] {
+    against_memcpy(state, [&] {
         Run r = run(words);
         ok = ok && r.code == code;
         total_ms += r.wall_s * 1000;

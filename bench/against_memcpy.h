@@ -1,7 +1,8 @@
-// Every figure as a ratio to a plain 64,000-byte memcpy timed beside it:
-// each iteration copies once, timed apart from the operation, so that a
-// busy or drifting machine slows both alike. "x_memcpy" is the operation's
-// time over the copy's; "goal" (where there is one) the most it may be.
+// Each iteration also copies 64,000 bytes with memcpy, timed apart, so
+// "x_memcpy" is the operation's time over the memcpy's in the same run,
+// interleaved: a busy or drifting machine slows both alike. "goal", where
+// there is one, is the most x_memcpy may be. Register the benchmark with
+// UseManualTime().
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -9,22 +10,22 @@
 #include <cstring>
 #include <vector>
 
-namespace bench {
+#include "pc/types.h"
 
 template <class F>
 void against_memcpy(benchmark::State& state, F op, double goal = 0) {
     using Clock = std::chrono::steady_clock;
-    static std::vector<unsigned char> src(64000, 7), dst(64000);
+    static std::vector<byte> src(64000, 7), dst(64000);
     double op_s = 0, memcpy_s = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        auto t0 = Clock::now();
         op();
-        const auto t1 = Clock::now();
+        auto t1 = Clock::now();
         benchmark::DoNotOptimize(src.data());
-        std::memcpy(dst.data(), src.data(), src.size());
+        std::memcpy(dst.data(), src.data(), 64000);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
+        auto t2 = Clock::now();
         op_s += std::chrono::duration<double>(t1 - t0).count();
         memcpy_s += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -32,5 +33,3 @@ void against_memcpy(benchmark::State& state, F op, double goal = 0) {
     state.counters["x_memcpy"] = op_s / memcpy_s;
     if (goal > 0) state.counters["goal"] = goal;
 }
-
-}  // namespace bench
