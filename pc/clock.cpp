@@ -6,10 +6,6 @@
 #include "pc/machine/machine.h"
 
 namespace pc {
-namespace {
-
-
-}  // namespace
 
 ClockState clock_state;
 
