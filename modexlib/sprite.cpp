@@ -61,15 +61,31 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
     byte* image = static_cast<byte*>(std::malloc(size > 0 ? size : 1));
     if (!image) modex_fatal("Pas assez de m\x82moire pour un sprite de %dx%d", dtx, dty);
     *dsprite = spritetyp{image, dtx, dty, 0, 0, 0, 0};
-    byte* out = image;
-    for (int k = 0; k < 4; ++k) {
-        const int n = block_columns(dtx, k);
-        for (int r = 0; r < dty; ++r) {
-            const byte* row = vscreen + ofs + k + screen_w * r;
-            for (int j = 0; j < n; ++j) {
-                *out++ = row[4 * j];
-            }
+    if (size == 0) return;
+    // One pass over each row, four columns at a time into the four blocks:
+    // the start-up speed check cuts a whole screen a hundred times.
+    byte* b0 = image;
+    byte* b1 = b0 + block_columns(dtx, 0) * dty;
+    byte* b2 = b1 + block_columns(dtx, 1) * dty;
+    byte* b3 = b2 + block_columns(dtx, 2) * dty;
+    const int whole = dtx / 4;
+    const int rest = dtx % 4;
+    for (int r = 0; r < dty; ++r) {
+        const byte* row = vscreen + ofs + screen_w * r;
+        for (int j = 0; j < whole; ++j) {
+            b0[j] = row[4 * j];
+            b1[j] = row[4 * j + 1];
+            b2[j] = row[4 * j + 2];
+            b3[j] = row[4 * j + 3];
         }
+        const byte* tail = row + 4 * whole;
+        if (rest > 0) b0[whole] = tail[0];
+        if (rest > 1) b1[whole] = tail[1];
+        if (rest > 2) b2[whole] = tail[2];
+        b0 += block_columns(dtx, 0);
+        b1 += block_columns(dtx, 1);
+        b2 += block_columns(dtx, 2);
+        b3 += block_columns(dtx, 3);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "modex_test.h"
 #include "pc/ports.h"
@@ -71,6 +72,28 @@ TEST_F(Sprites, GetspriteStoresPlaneBlocksRowByRow) {
     EXPECT_EQ(s.dty, 2);
     EXPECT_EQ(s.px | s.py | s.vx | s.vy, 0);
     freesprite(&s);
+}
+
+// Every width class (whole groups of four, each remainder) from several
+// offsets, against the column-by-column cut of each block.
+TEST_F(Sprites, GetspriteMatchesTheBlockByBlockCut) {
+    for (int i = 0; i < 64000; ++i) vscreen[i] = byte(i * 7 + i / 320);
+    const struct {
+        word ofs;
+        int dtx, dty;
+    } cases[] = {{0, 1, 1}, {0, 2, 3}, {1, 3, 2}, {3, 4, 1}, {5, 5, 4}, {322, 6, 3},
+                 {641, 7, 5}, {2, 8, 2}, {960, 9, 7}, {0, 320, 200}, {80, 33, 17}};
+    for (const auto& c : cases) {
+        spritetyp s;
+        getsprite(c.ofs, std::int16_t(c.dtx), std::int16_t(c.dty), &s);
+        std::vector<byte> expected;
+        for (int k = 0; k < 4; ++k)
+            for (int r = 0; r < c.dty; ++r)
+                for (int col = k; col < c.dtx; col += 4) expected.push_back(vscreen[c.ofs + 320 * r + col]);
+        EXPECT_EQ(std::vector<byte>(s.adr, s.adr + expected.size()), expected)
+            << "offset " << c.ofs << ", " << c.dtx << "x" << c.dty;
+        freesprite(&s);
+    }
 }
 
 TEST_F(Sprites, GetspriteCutsFromItsOffset) {
