@@ -54,6 +54,19 @@ void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spri
     }
 }
 
+// Columns 4j .. 4j+3 of a row to the j-th byte of the four blocks, sixteen
+// groups to a few vector instructions: the start-up speed check cuts a whole
+// screen a hundred times, and -O2 alone leaves this loop byte by byte.
+[[gnu::optimize("tree-loop-vectorize", "vect-cost-model=dynamic")]] void split_columns(const byte* __restrict row, byte* __restrict b0, byte* __restrict b1, byte* __restrict b2,
+                   byte* __restrict b3, int groups) {
+    for (int j = 0; j < groups; ++j) {
+        b0[j] = row[4 * j];
+        b1[j] = row[4 * j + 1];
+        b2[j] = row[4 * j + 2];
+        b3[j] = row[4 * j + 3];
+    }
+}
+
 }  // namespace
 
 void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite) {
@@ -62,8 +75,7 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
     if (!image) modex_fatal("Pas assez de m\x82moire pour un sprite de %dx%d", dtx, dty);
     *dsprite = spritetyp{image, dtx, dty, 0, 0, 0, 0};
     if (size == 0) return;
-    // One pass over each row, four columns at a time into the four blocks:
-    // the start-up speed check cuts a whole screen a hundred times.
+    // one pass over each row into the four blocks
     byte* b0 = image;
     byte* b1 = b0 + block_columns(dtx, 0) * dty;
     byte* b2 = b1 + block_columns(dtx, 1) * dty;
@@ -72,12 +84,7 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
     const int rest = dtx % 4;
     for (int r = 0; r < dty; ++r) {
         const byte* row = vscreen + ofs + screen_w * r;
-        for (int j = 0; j < whole; ++j) {
-            b0[j] = row[4 * j];
-            b1[j] = row[4 * j + 1];
-            b2[j] = row[4 * j + 2];
-            b3[j] = row[4 * j + 3];
-        }
+        split_columns(row, b0, b1, b2, b3, whole);
         const byte* tail = row + 4 * whole;
         if (rest > 0) b0[whole] = tail[0];
         if (rest > 1) b1[whole] = tail[1];
