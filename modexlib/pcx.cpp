@@ -20,6 +20,7 @@ constexpr long PALETTE_SIZE = 768;
 constexpr long MAX_DATA = 65520;
 constexpr dword PIXELS = 64000;
 constexpr byte RUN = 0xC0;  // a code byte above this is a run of (code - C0h)
+constexpr byte MARKER = 0x0C;  // the last byte of the data block, before the palette
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -48,8 +49,9 @@ long file_length(std::FILE* f) {
 }
 
 // Runs never pass the last pixel and a run code never takes its value from
-// beyond the block; pixels the data does not reach are left at 0.
-void decode(const byte* data, long size, byte* out) {
+// beyond the block. Returns how many bytes of the block the 64,000 pixels
+// took, or -1 when the block ends before the last pixel.
+long decode(const byte* data, long size, byte* out) {
     dword n = 0;
     long i = 0;
     while (n < PIXELS && i < size) {
@@ -63,7 +65,11 @@ void decode(const byte* data, long size, byte* out) {
             out[n++] = b;
         }
     }
-    std::memset(out + n, 0, PIXELS - n);
+    if (n < PIXELS) {
+        std::memset(out + n, 0, PIXELS - n);
+        return -1;
+    }
+    return i;
 }
 
 }  // namespace
@@ -75,9 +81,9 @@ void loadpcx(const char* s) {
     if (!f) modex_fatal("Le fichier %s est manquant ! ", s);
 
     headerpcx header;
+    // The original ended here without a word; a message says why.
     if (std::fread(&header, sizeof header, 1, f.get()) != 1) {
-        exit_modex();
-        dos::exit(1);
+        modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
     }
     if (header.signature != 0x0A || header.xa != 319 || header.ya != 199) {
         modex_fatal("Le fichier %s n'a pas le format VGA 320x200 !", s);
@@ -92,7 +98,12 @@ void loadpcx(const char* s) {
     if (std::fread(data.get(), 1, size, f.get()) != std::size_t(size)) {
         modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
     }
-    decode(data.get(), size, vscreen);
+    // A picture cut short: its palette would be taken from the middle of
+    // the pixel data. A whole picture ends its data block with the 0Ch
+    // marker, after the last pixel.
+    const long used = decode(data.get(), size, vscreen);
+    if (used < 0) modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
+    if (used >= size || data.get()[size - 1] != MARKER) modex_fatal("Peut pas lire la palette dans %s", s);
     data.reset();
 
     byte pal[PALETTE_SIZE];
