@@ -1,7 +1,14 @@
 #include "scripted_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "pc/cp437.h"
@@ -11,11 +18,71 @@
 
 namespace host {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+bool inside(const fs::path& folder, const fs::path& path) {
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return f == folder.end();
+}
+
+// A capture goes only where it may: inside its folder when it has one,
+// through no link there, and over nothing but an earlier capture.
+std::string write_capture(const ScriptEvent& e) {
+    std::error_code ec;
+    fs::path path = e.file;
+    if (!e.folder.empty()) {
+        const fs::path folder = fs::canonical(e.folder, ec);
+        if (ec) return "its folder " + e.folder + " is not there";
+        const fs::path parent = fs::weakly_canonical(folder / fs::path(e.file).parent_path(), ec);
+        if (ec || !inside(folder, parent)) return "it would leave " + folder.string();
+        path = parent / fs::path(e.file).filename();
+    }
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (!e.folder.empty() && !inside(fs::canonical(e.folder, ec), fs::canonical(path.parent_path(), ec)))
+        return "it would leave " + e.folder;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (e.folder.empty() ? 0 : O_NOFOLLOW), 0666);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st;
+    std::string head(capture_head_bytes, '\0');
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "not a plain file";
+    }
+    if (st.st_size > 0) {
+        const ssize_t n = ::read(fd, head.data(), head.size());
+        head.resize(n > 0 ? std::size_t(n) : 0);
+        if (!is_capture(head)) {
+            ::close(fd);
+            return "a file that is not a capture is there";
+        }
+    }
+    std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        return std::strerror(errno);
+    }
+    const bool written = save_screen_png(f);
+    return std::fclose(f) == 0 && written ? "" : "write error";
+}
+
+}  // namespace
+
 ScriptedHost::ScriptedHost(const MachineOptions& options) : options_(options) {
     if (!options.play.empty()) {
-        std::ifstream in(options.play);
+        std::error_code ec;
+        if (fs::is_directory(options.play, ec)) throw ScriptError(options.play, 0, "a folder, not an input script");
+        std::ifstream in(options.play, std::ios::binary);
         if (!in) throw ScriptError(options.play, 0, "cannot read the input script");
         Script script = parse_script(in, options.play);
+        if (in.bad()) throw ScriptError(options.play, 0, "cannot read the input script");
+        const std::string folder = !options.shots_dir.empty() ? options.shots_dir
+                                   : fs::path(options.play).has_parent_path()
+                                       ? fs::path(options.play).parent_path().string()
+                                       : ".";
+        for (ScriptEvent& e : script.events)
+            if (e.kind == ScriptEvent::shot) e.folder = folder;
         events_ = std::move(script.events);
         calendar_ = script.calendar;
     }
@@ -42,7 +109,8 @@ void ScriptedHost::apply(std::uint64_t frame) {
         case ScriptEvent::mouse: pc::mouse_set(e.x, e.y, e.buttons); break;
         case ScriptEvent::key: pc::key_push(e.code.ascii, e.code.scan); break;
         case ScriptEvent::shot:
-            if (!save_screen_png(e.file)) std::fprintf(stderr, "machine: cannot write %s\n", e.file.c_str());
+            if (std::string why = write_capture(e); !why.empty())
+                std::fprintf(stderr, "machine: cannot write %s: %s\n", e.file.c_str(), why.c_str());
             break;
         }
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -26,7 +25,7 @@ struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 struct block_freer {
-    void operator()(byte* p) const { std::free(p); }
+    void operator()(byte* p) const { dos::farfree(p); }
 };
 
 // The name as it is opened: ".PCX" appended when it holds no dot at all.
@@ -93,7 +92,7 @@ void loadpcx(const char* s) {
     // Too short to hold its palette after the header.
     if (size < 0) modex_fatal("Peut pas lire la palette dans %s", s);
 
-    std::unique_ptr<byte, block_freer> data(static_cast<byte*>(std::malloc(size > 0 ? size : 1)));
+    std::unique_ptr<byte, block_freer> data(static_cast<byte*>(dos::farmalloc(dword(size > 0 ? size : 1))));
     if (!data) modex_fatal("Pas assez de m\x82moire pour lire le fichier %s", s);
     if (std::fread(data.get(), 1, size, f.get()) != std::size_t(size)) {
         modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);

@@ -1,6 +1,10 @@
 // Conventional memory, far pointers into it, and the DOS arena that
-// dos_alloc hands out: paragraphs from segment 2000h up to the video memory.
+// dos_alloc and farmalloc hand out: paragraphs from segment 2000h up to the
+// video memory. Everything a program allocates lives here, so a power-on or
+// an exit from anywhere gives it all back, as on a PC.
 #include "conventional.h"
+
+#include <sanitizer/asan_interface.h>
 
 #include <cstring>
 #include <map>
@@ -41,7 +45,10 @@ void pokew(word seg, word off, word value) {
 }
 
 void memory_reset() {
+    // The free arena is out of bounds to the sanitizers, as a heap's is.
+    ASAN_UNPOISON_MEMORY_REGION(memory, sizeof memory);
     std::memset(memory, 0, sizeof memory);
+    ASAN_POISON_MEMORY_REGION(memory + arena_start, arena_end - arena_start);
     blocks.clear();
 }
 
@@ -54,8 +61,12 @@ byte* MK_FP(word seg, word off) { return linear(dword(seg) * 16 + off); }
 word FP_SEG(const void* p) { return word(offset_of(p) >> 4); }
 word FP_OFF(const void* p) { return word(offset_of(p) & 0x0F); }
 
-void* dos_alloc(word bytes) {
-    dword size = (dword(bytes) + 15) & ~dword(15);
+namespace {
+
+// First fit, in whole paragraphs.
+void* arena_alloc(dword bytes) {
+    if (bytes > arena_end - arena_start) return nullptr;
+    dword size = (bytes + 15) & ~dword(15);
     if (size == 0) size = 16;
     dword at = arena_start;
     for (auto [start, length] : blocks) {
@@ -64,12 +75,26 @@ void* dos_alloc(word bytes) {
     }
     if (arena_end - at < size) return nullptr;
     blocks[at] = size;
+    ASAN_UNPOISON_MEMORY_REGION(memory + at, bytes);
     return memory + at;
 }
 
-void dos_free(void* p) {
-    if (p) blocks.erase(offset_of(p));
+// A block that is not allocated (one from before a power-on) is left alone,
+// as DOS refuses a bad block address.
+void arena_free(void* p) {
+    if (!p) return;
+    auto it = blocks.find(offset_of(p));
+    if (it == blocks.end()) return;
+    ASAN_POISON_MEMORY_REGION(memory + it->first, it->second);
+    blocks.erase(it);
 }
+
+}  // namespace
+
+void* dos_alloc(word bytes) { return arena_alloc(bytes); }
+void dos_free(void* p) { arena_free(p); }
+void* dos::farmalloc(dword bytes) { return arena_alloc(bytes); }
+void dos::farfree(void* p) { arena_free(p); }
 
 dword dos::farcoreleft() {
     dword used = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "audio.h"
 #include "devices.h"
@@ -271,7 +272,12 @@ int load_sound(SOUND** sound, const char* key) {
         xms_free(handle);
         return 0;
     }
-    *sound = new SOUND{handle, entry.size};
+    void* record = dos_alloc(sizeof(SOUND));
+    if (!record) {
+        xms_free(handle);
+        return 0;
+    }
+    *sound = new (record) SOUND{handle, entry.size};
     return 1;
 }
 
@@ -279,7 +285,7 @@ void free_sound(SOUND** sound) {
     if (!*sound) return;
     mixer.forget((*sound)->handle);
     xms_free((*sound)->handle);
-    delete *sound;
+    dos_free(*sound);
     *sound = nullptr;
 }
 
