@@ -121,7 +121,7 @@ Script parse_script(std::istream& in, const std::string& name) {
         std::string when, what;
         if (!(words >> when) || when[0] == '#') continue;
         if (when == "calendar") {
-            long seconds;
+            long seconds = 0;
             std::string value, extra;
             if (!events.empty() || script.calendar) fail("calendar comes once, before the events");
             if (!(words >> value) || !parse_number(value, seconds) || (words >> extra)) fail("calendar SECONDS");

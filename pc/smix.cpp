@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "audio.h"
 #include "devices.h"
@@ -272,12 +271,7 @@ int load_sound(SOUND** sound, const char* key) {
         xms_free(handle);
         return 0;
     }
-    void* record = dos_alloc(sizeof(SOUND));
-    if (!record) {
-        xms_free(handle);
-        return 0;
-    }
-    *sound = new (record) SOUND{handle, entry.size};
+    *sound = new SOUND{handle, entry.size};
     return 1;
 }
 
@@ -285,7 +279,7 @@ void free_sound(SOUND** sound) {
     if (!*sound) return;
     mixer.forget((*sound)->handle);
     xms_free((*sound)->handle);
-    dos_free(*sound);
+    delete *sound;
     *sound = nullptr;
 }
 

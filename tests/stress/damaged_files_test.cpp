@@ -4,9 +4,11 @@
 // on cleanly where the damage is harmless (a sound file whose sound is lost).
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/brumlevel.h"
 #include "host/run.h"
-#include "pc/machine.h"
 
 namespace fs = std::filesystem;
 
@@ -34,18 +34,22 @@ void write_file(const fs::path& f, const bytes& b) {
     std::ofstream(f, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
 }
 
-// Level 1 headless for a few virtual seconds on the data folder 'data'.
-int play(const fs::path& data) {
-    std::vector<std::string> words{"brumlevel", "--headless", "--seconds=4", "--data=" + data.string(), "1"};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = host::run(int(words.size()), argv.data(), "C:\\BIN", brumlevel_main);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    return code;
+struct Outcome {
+    int code;  // -1: killed by a signal
+    std::string said;
+};
+
+// Level 1 headless for a few virtual seconds on the data folder 'data', as
+// a process of its own: a crash is seen as one, and every run starts from
+// a fresh program.
+Outcome play(const fs::path& data) {
+    const fs::path out = data.string() + ".out";
+    const std::string command = std::string("'") + BRUMLEVEL + "' --headless --seconds=4 --data='" + data.string() +
+                                "' 1 >'" + out.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const bytes said = read_file(out);
+    fs::remove(out);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(said.begin(), said.end())};
 }
 
 // The files of 'data' that a run opens, seen by the kernel.
@@ -53,7 +57,7 @@ std::set<std::string> opened_by_a_run(const fs::path& data) {
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     EXPECT_GE(fd, 0);
     for (const char* sub : {"pcx", "snd"}) inotify_add_watch(fd, (data / sub).c_str(), IN_OPEN);
-    EXPECT_EQ(play(data), host::exit_time_limit);
+    EXPECT_EQ(play(data).code, host::exit_time_limit);
     std::set<std::string> files;
     alignas(inotify_event) char buf[65536];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
@@ -102,7 +106,7 @@ protected:
     void TearDown() override { fs::remove_all(data); }
 
     // Runs with 'file' damaged, then puts it back.
-    int play_with(const std::string& file, const std::function<void(bytes&)>& damage) {
+    Outcome play_with(const std::string& file, const std::function<void(bytes&)>& damage) {
         const bytes whole = read_file(data / file);
         if (damage) {
             bytes b = whole;
@@ -111,9 +115,9 @@ protected:
         } else {
             fs::remove(data / file);
         }
-        const int code = play(data);
+        const Outcome o = play(data);
         write_file(data / file, whole);
-        return code;
+        return o;
     }
 
     fs::path data;
@@ -128,19 +132,20 @@ TEST_F(DamagedFiles, EndWithAMessageOrPlayOn) {
     for (const std::string& file : files) {
         RecordProperty(file, "opened");
         const bool picture = file.starts_with("pcx/");
-        EXPECT_EQ(play_with(file, nullptr), 1) << file << " missing";
-        EXPECT_TRUE(says_a_loader_message(pc::console_log())) << file << " missing:\n" << pc::console_log();
+        const Outcome missing = play_with(file, nullptr);
+        EXPECT_EQ(missing.code, 1) << file << " missing";
+        EXPECT_TRUE(says_a_loader_message(missing.said)) << file << " missing:\n" << missing.said;
         for (const Damage& d : damages) {
-            const int code = play_with(file, d.apply);
-            const std::string console = pc::console_log();
+            const Outcome o = play_with(file, d.apply);
+            EXPECT_EQ(o.said.find("Sanitizer"), std::string::npos) << file << " " << d.name << ":\n" << o.said;
             if (!picture) {
                 // The sound service plays on without the sounds it cannot load.
-                EXPECT_EQ(code, host::exit_time_limit) << file << " " << d.name << ":\n" << console;
-            } else if (code == 1 || !d.harmless_in_a_picture) {
-                EXPECT_EQ(code, 1) << file << " " << d.name;
-                EXPECT_TRUE(says_a_loader_message(console)) << file << " " << d.name << ":\n" << console;
+                EXPECT_EQ(o.code, host::exit_time_limit) << file << " " << d.name << ":\n" << o.said;
+            } else if (o.code == 1 || !d.harmless_in_a_picture) {
+                EXPECT_EQ(o.code, 1) << file << " " << d.name;
+                EXPECT_TRUE(says_a_loader_message(o.said)) << file << " " << d.name << ":\n" << o.said;
             } else {
-                EXPECT_EQ(code, host::exit_time_limit) << file << " " << d.name;
+                EXPECT_EQ(o.code, host::exit_time_limit) << file << " " << d.name;
             }
         }
     }
