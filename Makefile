@@ -23,7 +23,7 @@ build-clang: setup
 	cmake --build --preset clang -j $(JOBS)
 
 run: build
-	./build/$(if $(wildcard shell/brumelt.cpp),brumelt,brumlevel) $(ARGS)
+	./build/brumlevel $(ARGS)
 
 test: build build-asan build-clang
 	ctest --preset default -j $(JOBS)

@@ -10,7 +10,7 @@
 
 #include "lib/pcxfile.h"
 #include "modexlib/modexlib.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace {
 

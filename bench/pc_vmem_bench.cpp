@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"

@@ -1,7 +1,7 @@
 // The BLASTER setting on any text.
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/smix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

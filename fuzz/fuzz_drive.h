@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace fuzz {
 

@@ -49,14 +49,11 @@ void place_marmottes(std::span<const trou> trous, marmotte* mar) {
 
 }  // namespace
 
+const char* dossier_pcx = "..\\pcx\\";
+
 void loadsheet(const char* nom) {
-#ifdef BRUMNET_COPY
-    const char* dossier = "";
-#else
-    const char* dossier = "..\\pcx\\";
-#endif
     char chemin[80];
-    std::snprintf(chemin, sizeof chemin, "%s%s", dossier, nom);
+    std::snprintf(chemin, sizeof chemin, "%s%s", dossier_pcx, nom);
     loadpcx(chemin);
 }
 

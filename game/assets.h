@@ -11,5 +11,9 @@ void loadmon(spritetyp* monstre, spritetyp* decor, marmotte* mar, spritetyp* sol
              std::int16_t niveau);
 // Digits and HUD pictures of level 1 to 4.
 void loadchiffres(spritetyp* c, std::int16_t niveau);
-// Loads a sheet from the picture folder of this build.
+// Loads a sheet from dossier_pcx.
 void loadsheet(const char* nom);
+// The game's pictures are in ..\pcx\; the network program's entry sets ""
+// before anything runs, since it opens them by bare name in its working
+// directory.
+extern const char* dossier_pcx;

@@ -1,15 +1,17 @@
 #include "game/bonus.h"
 
 #include "game/hasard.h"
+#include "game/leveldata.h"
 #include "game/son.h"
 
 word ceau = 0;
 word typeau = 0;
 word typaff = 0;
 
-namespace {
+using namespace leveldata;
+namespace hud = leveldata::hud_index;
 
-constexpr std::int16_t gare = -200;  // a banner or message parked out of sight
+namespace {
 
 // The water or the sky: three frames, the next one every 25 frames.
 void anime(const spritetyp* images, std::int16_t x, std::int16_t y) {
@@ -29,7 +31,7 @@ void message_tombe(spritetyp& m) {
 // The message turns over once about a horizontal axis in the middle of the
 // screen, its vy counting the frames.
 void message_tourne(spritetyp& m, const std::int16_t* sinus) {
-    if (m.py == -50) {
+    if (m.py == depart_message) {
         m.vy = 1;
         m.py = 0;
     }
@@ -51,7 +53,7 @@ void decoration_niveau1(spritetyp& d) {
 }
 
 void dessine_actif(const spritetyp& s) {
-    if (s.vx > 1) putspriteclp(vpage, s.px, s.py, s);
+    if (s.vx >= etat::actif) putspriteclp(vpage, s.px, s.py, s);
 }
 
 // Level 2's flyer worth 15; once hit it drops the falling bonus.
@@ -63,32 +65,32 @@ void volant15(spritetyp& f, spritetyp& chute) {
     } else {
         f.px = 320;
         f.py = 10;
-        f.vx = 2;
+        f.vx = etat::actif;
     }
-    if (f.vx > 1) {
+    if (f.vx >= etat::actif) {
         putspriteclp(vpage, f.px, f.py, f);
-    } else if (f.vx == -30) {
+    } else if (f.vx == etat::lache) {
         chute.px = std::int16_t(f.px + hasard(10) - 5);
         chute.py = std::int16_t(f.py + hasard(10));
-        chute.vx = 2;
-        f.vx = 1;
+        chute.vx = etat::actif;
+        f.vx = etat::attente;
     }
 }
 
 void chute25(spritetyp& c) {
-    if (c.vx <= 1) return;
+    if (c.vx < etat::actif) return;
     ++c.py;
     c.px += hasard(3) - 1;
-    if (c.py >= 200) c.vx = 1;
+    if (c.py >= 200) c.vx = etat::attente;
 }
 
 void volant10(spritetyp& f) {
     if (f.px < 320 || !chance(500)) {
         f.px += 2;
-        if (f.px > 319) f.vx = 1;
+        if (f.px > 319) f.vx = etat::attente;
         if (f.px % 8 == 0) --f.py;
     } else {
-        f.vx = 2;
+        f.vx = etat::actif;
         f.py = 40;
         f.px = std::int16_t(-f.dtx);
     }
@@ -98,10 +100,10 @@ void volant10(spritetyp& f) {
 void nuage(spritetyp& n, int i) {
     if (n.px < 320 || !chance(5)) {
         n.px += std::int16_t(5 - i);
-        if (n.px > 319) n.vx = 1;
+        if (n.px > 319) n.vx = etat::attente;
     } else {
         n.px = std::int16_t(-n.dtx);
-        n.vx = 2;
+        n.vx = etat::actif;
     }
     dessine_actif(n);
 }
@@ -109,11 +111,11 @@ void nuage(spritetyp& n, int i) {
 // The flyers that wait for a chance draw it in every frame, whatever their
 // state: the random sequence stays the original's.
 void volant1(spritetyp& f) {
-    if (chance(1000) && f.vx == 1) {
-        f.vx = 2;
+    if (chance(1000) && f.vx == etat::attente) {
+        f.vx = etat::actif;
         f.px = 319;
-    } else if (f.vx > 1) {
-        if (f.px-- < -f.dtx) f.vx = 1;
+    } else if (f.vx >= etat::actif) {
+        if (f.px-- < -f.dtx) f.vx = etat::attente;
         putspriteclp(vpage, f.px, f.py, f);
     }
 }
@@ -121,32 +123,32 @@ void volant1(spritetyp& f) {
 // Level 4's plane, one of two frames, towing one of five banners.
 void avion(spritetyp* b) {
     spritetyp& a = b[0];
-    if (chance(250) && a.vx == 1) {
-        a.vx = 2;
+    if (chance(250) && a.vx == etat::attente) {
+        a.vx = etat::actif;
         a.px = 319;
         typaff = word(2 + hasard(5));
-    } else if (a.vx > 1) {
+    } else if (a.vx >= etat::actif) {
         a.px -= 2;
-        if (a.px < -(a.dtx + b[typaff].dtx)) a.vx = 1;
+        if (a.px < -(a.dtx + b[typaff].dtx)) a.vx = etat::attente;
         putspriteclp(vpage, a.px, a.py, b[ceau % 2]);
         putspriteclp(vpage, std::int16_t(a.px + a.dtx), a.py, b[typaff]);
     }
 }
 
 void volant45(spritetyp& f) {
-    if (chance(500) && f.vx == 1) {
-        f.vx = 2;
+    if (chance(500) && f.vx == etat::attente) {
+        f.vx = etat::actif;
         f.px = std::int16_t(-f.dtx);
-    } else if (f.vx > 1) {
+    } else if (f.vx >= etat::actif) {
         f.px += 4;
-        if (f.px >= 320) f.vx = 1;
+        if (f.px >= 320) f.vx = etat::attente;
         putspriteclp(vpage, f.px, f.py, f);
     }
 }
 
 void niveau1(spritetyp* c, spritetyp* b) {
     banderoles(c);
-    message_tombe(c[11]);
+    message_tombe(c[hud::message]);
     decoration_niveau1(b[0]);
     apparition(&b[1]);
     apparition(&b[2]);
@@ -158,13 +160,13 @@ void niveau2(spritetyp* c, spritetyp* b, const std::int16_t* sinus) {
     volant15(b[3], b[4]);
     chute25(b[4]);
     volant10(b[5]);
-    message_tourne(c[11], sinus);
+    message_tourne(c[hud::message], sinus);
 }
 
 void niveau3(spritetyp* c, spritetyp* b, const std::int16_t* sinus) {
     for (int i = 1; i <= 4; ++i) nuage(b[i], i);
     for (int i = 5; i <= 8; ++i) apparition(&b[i]);
-    message_tourne(c[11], sinus);
+    message_tourne(c[hud::message], sinus);
     volant1(b[0]);
 }
 
@@ -192,21 +194,21 @@ void testbonus(joueur* j, spritetyp* bonus, spritetyp* c) {
     const word cx = j->x, cy = j->y;
     const bool dedans = cx >= word(bonus->px) && cx <= word(bonus->px + bonus->dtx) && cy >= word(bonus->py + 2) &&
                         cy <= word(bonus->py + bonus->dty + 1);
-    if (!dedans || bonus->vx <= 1) return;
+    if (!dedans || bonus->vx < etat::actif) return;
     j->score += bonus->vy;
     ++j->bal_tou;
-    bonus->vx = 1;
-    c[11].py = -50;
+    bonus->vx = etat::attente;
+    c[hud::message].py = depart_message;
     switch (bonus->vy) {
     case 1:  // stays in flight and is no hit for the reward
-        bonus->vx = 2;
+        bonus->vx = etat::actif;
         --j->bal_tou;
         break;
-    case 15: bonus->vx = -30; break;
+    case 15: bonus->vx = etat::lache; break;
     case 30: j->ammo[1] += 5; break;
     case 50:
         j->arme[0] = 1;
-        c[14].px = 0;
+        c[hud::arme].px = 0;
         changecur(1, -17, -11);
         break;
     case 60: j->arme[2] = 1; break;
@@ -226,21 +228,21 @@ void affammo(std::int16_t x, std::int16_t y, std::int16_t nb, spritetyp arme, sp
 }
 
 void banderoles(spritetyp* c) {
-    for (int i = 12; i <= 13; ++i) {
+    for (int i = hud::banderole1; i <= hud::banderole2; ++i) {
         spritetyp& b = c[i];
         if (b.px > gare) {
-            b.px += i == 12 ? 2 : -2;
-            if (b.px > 319) b.px = gare - 1;
+            b.px += i == hud::banderole1 ? 2 : -2;
+            if (b.px > 319) b.px = passee;
         }
         putspriteclp(vpage, b.px, b.py, b);
     }
 }
 
 void recompense(joueur* j, spritetyp* c, word seuil) {
-    // The banners park at -201 after crossing, so this holds once.
-    if (j->bal_tou <= seuil || c[12].px != gare) return;
-    c[12].px = -100;
-    c[13].px = 319;
+    // The banners park elsewhere after crossing, so this holds once.
+    if (j->bal_tou <= seuil || c[hud::banderole1].px != gare) return;
+    c[hud::banderole1].px = -100;
+    c[hud::banderole2].px = 319;
     j->score += 25;
 }
 

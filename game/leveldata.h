@@ -48,6 +48,33 @@ struct niveau {
     mouvement mvt;
 };
 
+// States of a bonus object, held in its vx.
+namespace etat {
+inline constexpr std::int16_t attente = 1;  // waiting: neither shown nor hittable
+inline constexpr std::int16_t actif = 2;    // shown and hittable; a pop-up counts its frames on from here
+inline constexpr std::int16_t duree = 30;   // frames a pop-up stays up
+inline constexpr std::int16_t lache = -30;  // level 2's flyer just hit: drops its bonus in the next frame
+}  // namespace etat
+
+// Out of sight: the banners before the reward (px) and the bonus message
+// once down (py); the banners after crossing; the automatic-fire label until
+// taken.
+inline constexpr std::int16_t gare = -200;
+inline constexpr std::int16_t passee = -201;
+inline constexpr std::int16_t gare_label = -250;
+// The bonus message's py set by a hit: the message starts.
+inline constexpr std::int16_t depart_message = -50;
+
+// The HUD pictures past the ten digits.
+namespace hud_index {
+inline constexpr int label = 10;       // "score"
+inline constexpr int message = 11;     // the bonus message
+inline constexpr int banderole1 = 12;  // the reward banners
+inline constexpr int banderole2 = 13;
+inline constexpr int arme = 14;        // level 1: automatic-fire label; 2 and 4: the bazooka
+inline constexpr int munition = 15;    // a rocket
+}  // namespace hud_index
+
 using enum tableau;
 
 // ---- level 1: one sheet ----

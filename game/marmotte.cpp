@@ -1,6 +1,7 @@
 #include "game/marmotte.h"
 
 #include "game/hasard.h"
+#include "game/leveldata.h"
 #include "game/son.h"
 
 namespace {
@@ -47,12 +48,13 @@ void testmarmotte(marmotte* m, joueur* j, spritetyp* monstre) {
 }
 
 void apparition(spritetyp* b) {
-    const bool visible = b->vx == 1 ? chance(500) : b->vx > 1;
+    using namespace leveldata;
+    const bool visible = b->vx == etat::attente ? chance(500) : b->vx >= etat::actif;
     if (visible) {
         ++b->vx;
         putsprite(vpage, b->px, b->py, *b);
     }
-    if (b->vx > 30) b->vx = 1;
+    if (b->vx > etat::duree) b->vx = etat::attente;
 }
 
 void explosion(std::int16_t debut, word nbimg, std::int16_t* bazouk, spritetyp* s) {

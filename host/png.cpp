@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -9,16 +10,13 @@
 #include "headless/headless_host.h"
 #include "machine_options.h"
 #include "pc/dos.h"
-#include "pc/host.h"
-#include "pc/machine.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 #include "pc/regs.h"
 #include "sdl/window_host.h"
 
 namespace host {
 namespace {
-
-// 17 June 1994, noon: the headless calendar, so every run draws one seed.
-constexpr long headless_calendar = 771854400;
 
 std::filesystem::path executable_dir() {
     std::error_code ec;
@@ -54,6 +52,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         return 0;
     }
     pc::reset();
+    // Facts of this computer: its console font, and its BLASTER, even an
+    // empty one, over the machine's own.
+    pc::set_text_font(console_font);
+    if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
     pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
     pc::set_cwd(cwd);
     boot();
@@ -67,7 +69,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     if (!options.sound) pc::set_sound_device_available(false);
     long calendar = options.calendar                    ? *options.calendar
                     : machine_host->script_calendar()   ? *machine_host->script_calendar()
-                    : options.headless                  ? headless_calendar
+                    : options.headless                  ? pc::power_on_calendar
                                                         : long(std::time(nullptr));
     pc::set_host(machine_host.get());
     int code;

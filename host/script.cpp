@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "pc/clock.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/machine/cp437.h"
+#include "pc/machine/machine.h"
 #include "png.h"
 #include "run.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine_options.h"
-#include "pc/host.h"
+#include "pc/machine/host.h"
 #include "script.h"
 
 namespace host {

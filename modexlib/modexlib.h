@@ -42,7 +42,10 @@ void rotpal(int start, int end);
 void fade_out();
 void fade_in(const char* s, word adr);
 void pal128();
-void jour();   // the network program's copy of the library skips its first step
+void jour();
+// The network program's copy of the library stepped palette without reading
+// the card first: its entry clears this before anything runs.
+extern bool jour_reads_card;
 int eclaire(std::int16_t* count);
 int eteint(std::int16_t* count);
 void savpal();

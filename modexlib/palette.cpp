@@ -112,10 +112,10 @@ void pal128() {
     getpal(palette);
 }
 
+bool jour_reads_card = true;
+
 void jour() {
-#ifndef BRUMNET_COPY
-    getpal(palette);
-#endif
+    if (jour_reads_card) getpal(palette);
     for (int i = 96; i <= 155; ++i) {
         if (palette[i] < 60) ++palette[i];
     }

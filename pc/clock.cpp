@@ -1,17 +1,15 @@
-#include "clock.h"
+#include "pc/internal/clock.h"
 
-#include "audio_out.h"
-#include "host.h"
-#include "machine.h"
-#include "vga.h"
+#include "pc/internal/audio_out.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {
 
 std::uint64_t now = 0;
 std::uint64_t frames = 0;
-Host bare;
-Host* current = &bare;
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void wait_until(std::uint64_t dot) {
         now = (frames + 1) * dots_per_frame;
         ++frames;
         audio_catch_up();
-        current->retrace(frames);
+        host().retrace(frames);
         vga_frame_start();
     }
     if (dot > now) now = dot;
@@ -46,8 +44,5 @@ void clock_reset() {
 
 std::uint64_t now_ns() { return dots_to_ns(now); }
 std::uint64_t frame_count() { return frames; }
-
-void set_host(Host* host) { current = host ? host : &bare; }
-Host& host() { return *current; }
 
 }  // namespace pc

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "conventional.h"
-#include "regs.h"
-#include "vga.h"
-#include "devices.h"
-#include "dos.h"
-#include "host.h"
-#include "machine.h"
+#include "pc/internal/conventional.h"
+#include "pc/regs.h"
+#include "pc/internal/vga.h"
+#include "pc/internal/devices.h"
+#include "pc/dos.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 
 namespace pc {
 namespace {

@@ -2,7 +2,7 @@
 // dos_alloc and farmalloc hand out: paragraphs from segment 2000h up to the
 // video memory. Everything a program allocates lives here, so a power-on or
 // an exit from anywhere gives it all back, as on a PC.
-#include "conventional.h"
+#include "pc/internal/conventional.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -10,8 +10,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "dos.h"
-#include "regs.h"
+#include "pc/dos.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

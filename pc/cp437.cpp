@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "pc/machine/cp437.h"
 
 namespace pc {
 namespace {

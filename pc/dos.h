@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdio>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace dos {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "devices.h"
-#include "dos.h"
-#include "machine.h"
-#include "regs.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/devices.h"
+#include "pc/dos.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {
@@ -17,12 +17,10 @@ namespace {
 // What a DOS box sets for a Sound Blaster 16.
 constexpr const char* default_blaster = "A220 I7 D1 H5 T6";
 constexpr std::size_t max_exit_handlers = 32;
-// 17 June 1994, noon: the calendar of a machine without a battery clock.
-constexpr long default_calendar = 771854400;
 
 std::map<std::string, std::string> environment;
 std::vector<void (*)()> exit_handlers;
-long calendar_start = default_calendar;
+long calendar_start = power_on_calendar;
 unsigned long rand_state = 1;
 byte dos_major = 6, dos_minor = 22;
 
@@ -32,11 +30,9 @@ void dos_reset() {
     environment.clear();
     environment["COMSPEC"] = "C:\\COMMAND.COM";
     environment["PATH"] = "C:\\";
-    // a BLASTER set on this computer, even empty, wins
-    const char* blaster = std::getenv("BLASTER");
-    environment["BLASTER"] = blaster ? blaster : default_blaster;
+    environment["BLASTER"] = default_blaster;
     exit_handlers.clear();
-    calendar_start = default_calendar;
+    calendar_start = power_on_calendar;
     rand_state = 1;
     dos_major = 6;
     dos_minor = 22;

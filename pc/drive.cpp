@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "machine.h"
+#include "pc/dos.h"
+#include "pc/machine/machine.h"
 
 namespace fs = std::filesystem;
 

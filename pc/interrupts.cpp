@@ -2,10 +2,10 @@
 // registers, and the multiplex interrupt that finds the drivers.
 #include <stdexcept>
 
-#include "devices.h"
-#include "ipx.h"
-#include "regs.h"
-#include "xms.h"
+#include "pc/internal/devices.h"
+#include "pc/ipx.h"
+#include "pc/regs.h"
+#include "pc/xms.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // No IPX driver on this machine yet: the network transport brings one.
-#include "ipx.h"
+#include "pc/ipx.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // The IPX driver's entry point (found through 2Fh AX=7A00h: AL=FFh, entry in
 // ES:DI), function in BX. Filled in with the network program's transport.
 #pragma once
-#include "regs.h"
+#include "pc/regs.h"
 
 namespace pc {
 

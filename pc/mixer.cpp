@@ -1,4 +1,4 @@
-#include "mixer.h"
+#include "pc/internal/mixer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The mouse driver behind interrupt 33h, function in AX. Positions are in
 // the driver's units inside its range; the host moves the pointer
 // absolutely, so the sensitivity is kept but has nothing to scale.
-#include "devices.h"
-#include "machine.h"
-#include "regs.h"
+#include "pc/internal/devices.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

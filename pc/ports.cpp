@@ -1,12 +1,12 @@
 // The port decoder. A read of Input Status 1 that comes right after another
 // one, with no time gone by, is a busy wait: the clock moves on to the
 // moment the status changes, so the poll costs nothing and sees the beam.
-#include "ports.h"
+#include "pc/ports.h"
 
-#include "clock.h"
-#include "devices.h"
-#include "dos.h"
-#include "vga.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/devices.h"
+#include "pc/dos.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {

@@ -3,7 +3,7 @@
 // 3D4h/3D5h CRTC, 3DAh Input Status 1, 3C7h/3C8h/3C9h DAC) and the
 // interrupt controller's mask register (21h); other ports read as FFh.
 #pragma once
-#include "types.h"
+#include "pc/types.h"
 
 void outp(word port, byte value);
 byte inp(word port);

@@ -9,7 +9,7 @@
 //   33h  mouse driver: 00h, 03h, 04h, 07h, 08h, 1Ah, 24h
 // ES:DI and similar register pairs name conventional memory (see MK_FP).
 #pragma once
-#include "types.h"
+#include "pc/types.h"
 
 struct WORDREGS {
     word ax, bx, cx, dx, si, di, cflag, flags;

@@ -1,9 +1,9 @@
 // Power-on of the whole machine, part by part.
-#include "clock.h"
-#include "devices.h"
-#include "machine.h"
-#include "vga.h"
-#include "xms.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/devices.h"
+#include "pc/machine/machine.h"
+#include "pc/internal/vga.h"
+#include "pc/xms.h"
 
 namespace pc {
 

@@ -1,15 +1,15 @@
-#include "smix.h"
+#include "pc/smix.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "audio.h"
-#include "devices.h"
-#include "dos.h"
-#include "mixer.h"
-#include "regs.h"
+#include "pc/machine/audio.h"
+#include "pc/internal/devices.h"
+#include "pc/dos.h"
+#include "pc/internal/mixer.h"
+#include "pc/regs.h"
 
 struct SOUND {
     word handle;  // its extended-memory block

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "types.h"
+#include "pc/types.h"
 
 struct SOUND;  // a loaded sound, held in extended memory
 

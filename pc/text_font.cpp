@@ -1,4 +1,4 @@
-#include "text_font.h"
+#include "pc/internal/text_font.h"
 
 #include <zlib.h>
 
@@ -6,12 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "cp437.h"
+#include "pc/machine/cp437.h"
+#include "pc/machine/machine.h"
 
 namespace pc {
 namespace {
-
-constexpr const char* font_path = "/usr/share/consolefonts/default8x16.psf.gz";
 
 struct Font {
     bool loaded = false;
@@ -47,9 +46,9 @@ std::map<char32_t, int> unicode_table(const std::vector<byte>& psf, int glyph_co
     return table;
 }
 
-Font load() {
+Font load(const char* path) {
     Font font;
-    std::vector<byte> psf = read_gzip(font_path);
+    std::vector<byte> psf = read_gzip(path);
     if (psf.size() < 4 || psf[0] != 0x36 || psf[1] != 0x04 || psf[3] != glyph_height) return font;
     int count = (psf[2] & 0x01) ? 512 : 256;
     if (psf.size() < 4 + std::size_t(count) * glyph_height || !(psf[2] & 0x02)) return font;
@@ -64,14 +63,12 @@ Font load() {
     return font;
 }
 
-const Font& font() {
-    static const Font f = load();
-    return f;
-}
+Font font;
 
 }  // namespace
 
-const byte* glyph(byte c) { return font().glyphs[c].data(); }
-bool font_available() { return font().loaded; }
+void set_text_font(const std::string& psf_gz_path) { font = load(psf_gz_path.c_str()); }
+const byte* glyph(byte c) { return font.glyphs[c].data(); }
+bool font_available() { return font.loaded; }
 
 }  // namespace pc

@@ -2,8 +2,8 @@
 // 3DAh, which follows the beam over the frame clock.
 #include <algorithm>
 
-#include "clock.h"
-#include "vga.h"
+#include "pc/internal/clock.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {

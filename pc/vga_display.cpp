@@ -4,11 +4,11 @@
 // sideways. The text screen is drawn from B800h with the 8x16 font.
 #include <cstring>
 
-#include "conventional.h"
-#include "machine.h"
-#include "regs.h"
-#include "text_font.h"
-#include "vga.h"
+#include "pc/internal/conventional.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
+#include "pc/internal/text_font.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // Graphics Controller, ports 3CEh (index) / 3CFh (data).
-#include "vga.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 

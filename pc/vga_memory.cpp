@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstring>
 
-#include "vga.h"
-#include "vmem.h"
+#include "pc/internal/vga.h"
+#include "pc/vmem.h"
 
 namespace pc {
 namespace {

@@ -2,8 +2,8 @@
 // and the card's state at power-on.
 #include <cstring>
 
-#include "conventional.h"
-#include "vga.h"
+#include "pc/internal/conventional.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 

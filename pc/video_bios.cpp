@@ -2,10 +2,10 @@
 // card maker's name and the VBE mode list that 4F00h points at.
 #include <cstring>
 
-#include "conventional.h"
-#include "devices.h"
-#include "regs.h"
-#include "vga.h"
+#include "pc/internal/conventional.h"
+#include "pc/internal/devices.h"
+#include "pc/regs.h"
+#include "pc/internal/vga.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 // effect as the byte loop), made fast for the register states the programs
 // draw in.
 #pragma once
-#include "types.h"
+#include "pc/types.h"
 
 byte vmem_read(word addr);              // loads the four latches
 void vmem_write(word addr, byte value);

@@ -2,7 +2,7 @@
 // far heap, handed out in blocks by handle. The sound kit's mixer copies out
 // of it on the audio thread while the main flow allocates and frees, so
 // every call runs under one lock.
-#include "xms.h"
+#include "pc/xms.h"
 
 #include <cstring>
 #include <map>

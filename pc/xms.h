@@ -2,7 +2,7 @@
 // interrupt (2Fh AX=4300h answers AL=80h, AX=4310h gives its entry point in
 // ES:BX) and call its functions there with farcall, function in AH.
 #pragma once
-#include "regs.h"
+#include "pc/regs.h"
 
 namespace pc {
 

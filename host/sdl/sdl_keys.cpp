@@ -1,6 +1,6 @@
 #include "sdl_keys.h"
 
-#include "pc/cp437.h"
+#include "pc/machine/cp437.h"
 
 namespace host {
 

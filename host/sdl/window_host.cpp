@@ -14,7 +14,7 @@
 #include "../keys.h"
 #include "../png.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "sdl_keys.h"
 
 namespace host {

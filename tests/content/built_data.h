@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "modexlib/modexlib.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace built {
 

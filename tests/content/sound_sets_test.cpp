@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lib/pcxdecode.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/smix.h"
 
 namespace {

@@ -14,7 +14,8 @@
 
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
+#include "shell/options.h"
 
 inline byte pixel(word pg, int x, int y) { return pc::plane(x & 3)[word(pg + 80 * y + (x >> 2))]; }
 
@@ -101,6 +102,16 @@ public:
 private:
     std::filesystem::path d_;
 };
+
+constexpr int gauche = 1, droite = 2;
+
+// The options of a right-handed player (fire left, quit right) or, with
+// lefty, of a left-handed one, as setoptions will make them.
+inline options droitier(byte lefty = 0) {
+    options o{};
+    o.sens_x = 48, o.sens_y = 72, o.doub = 5000, o.lefty = lefty;
+    return o;
+}
 
 class Jeu : public ::testing::Test {
 protected:

@@ -2,75 +2,11 @@
 // the retrace reads the screen and moves the mouse, as a person would.
 #include <cstring>
 
-#include "game/leveldata.h"
-#include "game/niveau.h"
-#include "jeu_test.h"
-#include "pc/dos.h"
-#include "pc/host.h"
-#include "sons_test.h"
+#include "partie_test.h"
 
 namespace {
 
 using namespace leveldata;
-
-constexpr int gauche = 1, droite = 2;
-
-struct ecran {
-    std::vector<byte> px;
-    int w = 0, h = 0;
-    byte at(int x, int y) const { return px[std::size_t(y) * w + x]; }
-};
-
-// Runs niv1 after the start-up of the game's entry and hands every retrace
-// of the level to 'joue', with the number of frames since the level first
-// showed something; keeps what the card played.
-class Partie : public Recorder {
-public:
-    void retrace(std::uint64_t) override {
-        pc::displayed(vu.px, vu.w, vu.h);
-        if (vu.w != 320 || vu.h != 200) return;
-        if (debut_ns == 0 && std::all_of(vu.px.begin(), vu.px.end(), [](byte b) { return b == 0; })) return;
-        if (debut_ns == 0) debut_ns = pc::now_ns();
-        // Snow falls in every frame: an unchanged screen is no new frame.
-        if (vu.px != avant) {
-            derniere = n;
-            fin_ns = pc::now_ns();
-            avant = vu.px;
-        }
-        joue(n++, vu);
-    }
-    virtual void joue(std::uint64_t n, const ecran& e) = 0;
-
-    word lance(options o, const std::string& dossier = BRUMELT_DATA_DIR) {
-        pc::set_host(this);
-        pc::reset();
-        pc::set_data_dir(dossier);
-        pc::set_calendar_start(1000000);
-        init_xms();
-        init_mouse();
-        initsounds();
-        dos::srand(1234);
-        init_modex();
-        const word score = niv1(o);
-        retour_ns = pc::now_ns();
-        pc::set_host(nullptr);
-        return score;
-    }
-    static void souris(int x, int y, int boutons) { pc::mouse_set(2 * x, 2 * y, boutons); }
-    double duree() const { return double(fin_ns - debut_ns) / 1e9; }
-
-    ecran vu;
-    std::vector<byte> avant;
-    // Retraces since the first frame; the one that showed the last frame.
-    std::uint64_t n = 0, derniere = 0;
-    std::uint64_t debut_ns = 0, fin_ns = 0, retour_ns = 0;
-};
-
-options droitier(byte lefty = 0) {
-    options o{};
-    o.sens_x = 48, o.sens_y = 72, o.doub = 5000, o.lefty = lefty;
-    return o;
-}
 
 // Presses 'boutons' at (x, y) in frame 'quand', releases them after.
 class Clic : public Partie {
@@ -156,20 +92,6 @@ TEST(Niv1, TheDebugOverlayShowsFiveNumbersAtTheLeft) {
     EXPECT_EQ(differe(24, 48), 0);
     for (int y : {48, 72, 96, 120}) EXPECT_GT(differe(y, y + 24), 100) << y;
     EXPECT_EQ(differe(144, 200), 0);
-}
-
-// The marmot pictures and the scenery of level 1, cut from its sheet as the
-// player's memory of them.
-struct image_vue {
-    int w, h;
-    std::vector<byte> px;
-};
-
-image_vue coupe(const piece& p) {
-    image_vue i{p.w, p.h, {}};
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) i.px.push_back(vscreen[320 * (p.y + y) + p.x + x]);
-    return i;
 }
 
 // Plays level 1: clicks a marmot on its rest line once it sees it standing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,9 +9,9 @@
 #include <vector>
 
 #include "host/run.h"
-#include "pc/audio.h"
+#include "pc/machine/audio.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "tests/demo/demo.h"
 
@@ -130,6 +131,28 @@ TEST_F(Run, TheCalendarStartsAtAFixedTimeOrTheOneSet) {
     write("cal.script", "calendar 999\n");
     run({"--play=" + path("cal.script")}, take_time);
     EXPECT_EQ(seen, 999);
+}
+
+TEST_F(Run, TheComputersBlasterWinsEvenEmpty) {
+    static std::string seen;
+    auto take_blaster = [](int, char**) {
+        const char* b = dos::getenv("BLASTER");
+        seen = b ? b : "(none)";
+        return 0;
+    };
+    const char* own = std::getenv("BLASTER");
+    const std::string kept = own ? own : "";
+    ::unsetenv("BLASTER");
+    run({}, take_blaster);
+    EXPECT_EQ(seen, "A220 I7 D1 H5 T6");
+    ::setenv("BLASTER", "A240 I5 D3", 1);
+    run({}, take_blaster);
+    EXPECT_EQ(seen, "A240 I5 D3");
+    ::setenv("BLASTER", "", 1);
+    run({}, take_blaster);
+    EXPECT_EQ(seen, "");
+    if (own) ::setenv("BLASTER", kept.c_str(), 1);
+    else ::unsetenv("BLASTER");
 }
 
 TEST_F(Run, TwoRunsOfOneScriptCaptureTheSameBytes) {
@@ -256,6 +279,23 @@ TEST_F(Run, TheTerminalGetsTheTextInUtf8) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\u25A0 Caf\u00E9 gar\u00E7on\n");
     EXPECT_EQ(pc::console_log(), "\xFE Caf\x82 gar\x87on\n");
     EXPECT_GT(read(path("text.png")).size(), 100u);
+}
+
+// 0 when the full block printed in the first cell lights all its 8x16 pixels.
+int show_full_block(int, char**) {
+    dos::printf("\xDB");
+    std::vector<byte> px;
+    int w, h;
+    pc::displayed(px, w, h);
+    int lit = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) lit += px[y * w + x] != 0;
+    return lit != 8 * 16;
+}
+
+TEST_F(Run, TheTextScreenHasTheConsoleFontOfThisComputer) {
+    if (!fs::exists(host::console_font)) GTEST_SKIP() << "console font not installed";
+    EXPECT_EQ(run({}, show_full_block), 0);
 }
 
 int open_picture(int, char**) { return dos::fopen("..\\PCX\\Title.PCX", "rb") ? 0 : 1; }

@@ -14,7 +14,7 @@
 #include "host/png.h"
 #include "host/run.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"

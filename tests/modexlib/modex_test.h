@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "modexlib/modexlib.h"
-#include "pc/host.h"
-#include "pc/machine.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 
 // All four planes, plane p at p * 65536.
 using memory = std::vector<byte>;

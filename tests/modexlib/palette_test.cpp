@@ -127,6 +127,22 @@ TEST_F(Palette, JourReadsTheCardFirst) {
     EXPECT_EQ(card()[96], 21);
 }
 
+TEST_F(Palette, JourOfTheNetworkProgramStepsPaletteWithoutReadingTheCard) {
+    pal p{};
+    p[96] = 20;
+    setpal(p.data());
+    std::fill_n(palette, 768, byte(0));
+    palette[96] = 50;
+    palette[281] = 3;
+    jour_reads_card = false;
+    jour();
+    jour_reads_card = true;
+    const pal after = card();
+    EXPECT_EQ(after[96], 51);
+    EXPECT_EQ(after[281], 2);
+    EXPECT_EQ(palette[96], 51);
+}
+
 TEST_F(Palette, EclaireFlashesForSevenCallsAndLeavesTheCardOneStepAbove) {
     std::fill_n(palsav, 768, byte(10));
     std::fill_n(palette, 768, byte(10));

@@ -1,5 +1,5 @@
 #include "machine_fixture.h"
-#include "pc/clock.h"
+#include "pc/internal/clock.h"
 #include "pc/dos.h"
 
 namespace {

@@ -40,19 +40,11 @@ TEST_F(Dos, ResetForgetsTheHandlers) {
     EXPECT_EQ(order, "");
 }
 
-TEST_F(Dos, BlasterDefaultsToASoundBlasterSixteenUnlessTheHostSetsIt) {
-    const char* host_value = std::getenv("BLASTER");
-    if (!host_value) {
-        EXPECT_STREQ(dos::getenv("BLASTER"), "A220 I7 D1 H5 T6");
-    }
-    ::setenv("BLASTER", "", 1);
+TEST_F(Dos, BlasterIsASoundBlasterSixteenUntilSet) {
+    ::setenv("BLASTER", "A280", 1);
     pc::reset();
-    EXPECT_STREQ(dos::getenv("BLASTER"), "") << "an empty host value wins";
-    if (host_value) {
-        ::setenv("BLASTER", host_value, 1);
-    } else {
-        ::unsetenv("BLASTER");
-    }
+    EXPECT_STREQ(dos::getenv("BLASTER"), "A220 I7 D1 H5 T6") << "the machine reads no variable of its own";
+    ::unsetenv("BLASTER");
     pc::set_env("BLASTER", "A240 I5 D3");
     EXPECT_STREQ(dos::getenv("BLASTER"), "A240 I5 D3");
     pc::unset_env("BLASTER");

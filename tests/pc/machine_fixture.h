@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"

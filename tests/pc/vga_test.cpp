@@ -4,7 +4,8 @@
 
 #include "machine_fixture.h"
 #include "pc/dos.h"
-#include "pc/text_font.h"
+#include "host/run.h"
+#include "pc/internal/text_font.h"
 
 namespace {
 
@@ -423,6 +424,10 @@ TEST_F(Vga, TheHostPictureIsTheShownIndicesThroughTheDac) {
 }
 
 TEST_F(Vga, TextScreenShowsTheFontInAttributeColours) {
+    pc::set_text_font("/nonexistent/font.psf.gz");
+    EXPECT_FALSE(pc::font_available());
+    EXPECT_EQ(pc::glyph(0xDB)[0], 0) << "blank glyphs without a font";
+    pc::set_text_font(host::console_font);
     if (!pc::font_available()) GTEST_SKIP() << "console font not installed";
     std::vector<byte> px;
     int w, h;

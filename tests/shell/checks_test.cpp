@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pc/conventional.h"
+#include "pc/internal/conventional.h"
 #include "pc/dos.h"
 #include "pc/smix.h"
 #include "shell_fixture.h"

@@ -21,7 +21,7 @@
 #include "host/machine_options.h"
 #include "host/sdl/window_host.h"
 #include "host/wav.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/smix.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pc/mixer.h"
+#include "pc/internal/mixer.h"
 
 #include <gtest/gtest.h>
 

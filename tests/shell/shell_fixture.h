@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
-#include "pc/host.h"
-#include "pc/machine.h"
+#include "pc/internal/clock.h"
+#include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 

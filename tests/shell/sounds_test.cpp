@@ -3,8 +3,8 @@
 #include <string>
 
 #include "modexlib/modexlib.h"
-#include "pc/audio.h"
-#include "pc/conventional.h"
+#include "pc/machine/audio.h"
+#include "pc/internal/conventional.h"
 #include "pc/dos.h"
 #include "shell_fixture.h"
 

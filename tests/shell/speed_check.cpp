@@ -5,9 +5,9 @@
 #include <string>
 
 #include "modexlib/modexlib.h"
-#include "pc/clock.h"
+#include "pc/internal/clock.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "shell/checks.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace {
 

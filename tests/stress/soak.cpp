@@ -14,7 +14,7 @@
 
 #include "game/brumlevel.h"
 #include "host/run.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The VGA's state, shared by the files that decode its parts: Sequencer,
 // Graphics Controller, CRTC, DAC, memory path, display and mode tables.
 #pragma once
+#include "pc/internal/guard.h"
 #include <cstdint>
 #include <vector>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
 

@@ -1,13 +1,24 @@
 // The machine as a whole: power-on, the folders and environment it is given,
-// and what tests and hosts inspect and feed. Programs never include this.
+// and what tests and hosts inspect and feed.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
+
+// The machine's time is counted in dots of the VGA's 25.175 MHz dot clock
+// so that scan lines and frames fall on whole numbers: 800 dots a line, 449
+// lines a frame, 70.086 frames a second. Frame n starts at the start of its
+// vertical retrace, at dot n * dots_per_frame.
+constexpr std::uint64_t dot_hz = 25175000;
+constexpr std::uint64_t dots_per_line = 800;
+constexpr std::uint64_t lines_per_frame = 449;
+constexpr std::uint64_t dots_per_frame = dots_per_line * lines_per_frame;
+std::uint64_t ns_to_dots(std::uint64_t ns);
+std::uint64_t dots_to_ns(std::uint64_t dots);
 
 // Thrown by dos::exit once the exit handlers have run; host::run catches it
 // and returns the code.
@@ -25,8 +36,14 @@ void set_data_dir(const std::string& path);
 void set_cwd(const std::string& dos_dir);  // "C:\\BIN" unless set
 void set_env(const std::string& name, const std::string& value);
 void unset_env(const std::string& name);
-// Calendar time in seconds at clock 0 (a fixed day unless set).
+// 17 June 1994, noon: the calendar of a machine without a battery clock.
+constexpr long power_on_calendar = 771854400;
+// Calendar time in seconds at clock 0 (power_on_calendar unless set).
 void set_calendar_start(long seconds);
+// The text screen's 8x16 font: a gzipped PSF1 file with a Unicode table,
+// read once here and kept across reset(). Blank glyphs until then, or when
+// the file is missing or of another kind.
+void set_text_font(const std::string& psf_gz_path);
 
 // Inspectors.
 byte* plane(int p);   // 64 KB

@@ -5,12 +5,13 @@
 // voice table: the main flow holds it for a table update, the mixing side for
 // one block.
 #pragma once
+#include "pc/internal/guard.h"
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
 

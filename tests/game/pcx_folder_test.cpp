@@ -1,5 +1,5 @@
-// The network program's build of the loaders opens bare names in the
-// working directory.
+// The network program's setting of the loaders: bare names in the working
+// directory.
 #include "game/assets.h"
 #include "game/hud.h"
 
@@ -7,11 +7,19 @@
 
 namespace {
 
-TEST(NetCopy, LoadsTheMatchAndTheLettersFromTheWorkingDirectory) {
+class PcxFolder : public ::testing::Test {
+protected:
+    void TearDown() override { dossier_pcx = "..\\pcx\\"; }
+};
+
+TEST_F(PcxFolder, TheNetworkProgramLoadsTheMatchAndTheLettersFromTheWorkingDirectory) {
     pc::reset();
     const Donnees d;
-    ecrit_feuilles(d.pcx());
-    pc::set_cwd("C:\\PCX");
+    // A folder where the game's ..\pcx\ holds nothing.
+    std::filesystem::create_directories(d.pcx() / "net");
+    ecrit_feuilles(d.pcx() / "net");
+    pc::set_cwd("C:\\PCX\\NET");
+    dossier_pcx = "";
     spritetyp monstre[4]{}, decor[6]{}, cache{}, alpha[nb_glyphes]{};
     loadmon(monstre, decor, nullptr, &cache, nullptr, 99);
     loadalpha(alpha);

@@ -1,7 +1,8 @@
-// The text screen's 8x16 font, code page 437, taken from the console font
-// of the system (console-data's default8x16) through its Unicode table.
+// The text screen's 8x16 font in code page 437, from the font file handed in
+// by set_text_font through its Unicode table.
 #pragma once
-#include "types.h"
+#include "pc/internal/guard.h"
+#include "pc/types.h"
 
 namespace pc {
 

@@ -1,11 +1,12 @@
 // What the machine needs from the place it runs in: a small face, so that
 // the window host, the headless host and the bare machine of the tests can
-// stand behind it. The default implementation is the bare machine.
+// stand behind it. The default implementation is the bare machine
+// (pc/bare_host.cpp).
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-#include "audio.h"
+#include "pc/machine/audio.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "types.h"
+#include "pc/types.h"
 
 namespace pc {
 

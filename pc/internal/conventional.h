@@ -1,7 +1,8 @@
 // The first megabyte of the machine's address space and the fixed places in
 // it: the BIOS data area, the text screen, the video BIOS.
 #pragma once
-#include "types.h"
+#include "pc/internal/guard.h"
+#include "pc/types.h"
 
 namespace pc {
 

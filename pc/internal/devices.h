@@ -1,8 +1,9 @@
 // How the machine's parts see each other: each one's power-on, and the few
 // facts one part asks of another.
 #pragma once
-#include "regs.h"
-#include "types.h"
+#include "pc/internal/guard.h"
+#include "pc/regs.h"
+#include "pc/types.h"
 
 namespace pc {
 
