@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "pc/dos.h"
@@ -21,6 +22,10 @@ constexpr dword arena_end = 0xA000 * 16;
 
 alignas(16) byte memory[conventional_size];
 std::map<dword, dword> blocks;  // start -> bytes, both in whole paragraphs
+// Where blocks started before the last power-on. A program run again in the
+// same process may still hold such a pointer and free it: no new block
+// starts there until it has, so that free cannot hit somebody else's block.
+std::set<dword> ghosts;
 
 dword offset_of(const void* p) {
     auto* b = static_cast<const byte*>(p);
@@ -49,6 +54,7 @@ void memory_reset() {
     ASAN_UNPOISON_MEMORY_REGION(memory, sizeof memory);
     std::memset(memory, 0, sizeof memory);
     ASAN_POISON_MEMORY_REGION(memory + arena_start, arena_end - arena_start);
+    for (auto [start, length] : blocks) ghosts.insert(start);
     blocks.clear();
 }
 
@@ -69,11 +75,13 @@ void* arena_alloc(dword bytes) {
     dword size = (bytes + 15) & ~dword(15);
     if (size == 0) size = 16;
     dword at = arena_start;
-    for (auto [start, length] : blocks) {
-        if (start - at >= size) break;
-        at = start + length;
+    for (auto next = blocks.begin();; ++next) {
+        const dword end = next == blocks.end() ? arena_end : next->first;
+        while (at < end && ghosts.contains(at)) at += 16;
+        if (at <= end && end - at >= size) break;
+        if (next == blocks.end()) return nullptr;
+        at = next->first + next->second;
     }
-    if (arena_end - at < size) return nullptr;
     blocks[at] = size;
     ASAN_UNPOISON_MEMORY_REGION(memory + at, bytes);
     return memory + at;
@@ -84,7 +92,7 @@ void* arena_alloc(dword bytes) {
 void arena_free(void* p) {
     if (!p) return;
     auto it = blocks.find(offset_of(p));
-    if (it == blocks.end()) return;
+    if (it == blocks.end()) return void(ghosts.erase(offset_of(p)));
     ASAN_POISON_MEMORY_REGION(memory + it->first, it->second);
     blocks.erase(it);
 }

@@ -1,5 +1,5 @@
 // Damaged files, whole program: every picture and sound file a headless run
-// of level 1 opens, missing, cut short at several places and overwritten.
+// of each level opens, missing, cut short at several places and overwritten.
 // Each run ends with one of the loaders' messages and exit code 1, or plays
 // on cleanly where the damage is harmless (a sound file whose sound is lost).
 #include <gtest/gtest.h>
@@ -39,13 +39,13 @@ struct Outcome {
     std::string said;
 };
 
-// Level 1 headless for a few virtual seconds on the data folder 'data', as
+// A level headless for a few virtual seconds on the data folder 'data', as
 // a process of its own: a crash is seen as one, and every run starts from
 // a fresh program.
-Outcome play(const fs::path& data) {
+Outcome play(const fs::path& data, int level) {
     const fs::path out = data.string() + ".out";
     const std::string command = std::string("'") + BRUMLEVEL + "' --headless --seconds=4 --data='" + data.string() +
-                                "' 1 >'" + out.string() + "' 2>&1";
+                                "' " + std::to_string(level) + " >'" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const bytes said = read_file(out);
     fs::remove(out);
@@ -53,11 +53,11 @@ Outcome play(const fs::path& data) {
 }
 
 // The files of 'data' that a run opens, seen by the kernel.
-std::set<std::string> opened_by_a_run(const fs::path& data) {
+std::set<std::string> opened_by_a_run(const fs::path& data, int level) {
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     EXPECT_GE(fd, 0);
     for (const char* sub : {"pcx", "snd"}) inotify_add_watch(fd, (data / sub).c_str(), IN_OPEN);
-    EXPECT_EQ(play(data).code, host::exit_time_limit);
+    EXPECT_EQ(play(data, level).code, host::exit_time_limit);
     std::set<std::string> files;
     alignas(inotify_event) char buf[65536];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
@@ -96,10 +96,11 @@ bool says_a_loader_message(const std::string& console) {
                        [&](const char* m) { return console.find(m) != std::string::npos; });
 }
 
-class DamagedFiles : public ::testing::Test {
+class DamagedFiles : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() / ("brumelt-damaged-" + std::to_string(::getpid()));
+        data = fs::temp_directory_path() /
+               ("brumelt-damaged-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
         fs::remove_all(data);
         fs::copy(BRUMELT_DATA_DIR, data, fs::copy_options::recursive);
     }
@@ -115,7 +116,7 @@ protected:
         } else {
             fs::remove(data / file);
         }
-        const Outcome o = play(data);
+        const Outcome o = play(data, GetParam());
         write_file(data / file, whole);
         return o;
     }
@@ -125,9 +126,11 @@ protected:
 
 }  // namespace
 
-TEST_F(DamagedFiles, EndWithAMessageOrPlayOn) {
-    const std::set<std::string> files = opened_by_a_run(data);
-    ASSERT_TRUE(files.contains("pcx/ecran01.pcx") && files.contains("snd/niveau1.snd"))
+TEST_P(DamagedFiles, EndWithAMessageOrPlayOn) {
+    const int level = GetParam();
+    const std::set<std::string> files = opened_by_a_run(data, level);
+    const std::string n = std::to_string(level);
+    ASSERT_TRUE(files.contains("pcx/ecran0" + n + ".pcx") && files.contains("snd/niveau" + n + ".snd"))
         << files.size() << " files opened";
     for (const std::string& file : files) {
         RecordProperty(file, "opened");
@@ -150,3 +153,5 @@ TEST_F(DamagedFiles, EndWithAMessageOrPlayOn) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Level, DamagedFiles, ::testing::Values(1, 2, 3, 4));

@@ -1,8 +1,9 @@
-// soak [VIRTUAL_SECONDS]: plays level 1 headless over and over in this one
-// process, the mouse sweeping the field, until VIRTUAL_SECONDS of virtual
-// time have passed (an hour by default), and compares the memory the
-// process holds after the first level with what it holds at the end.
-// Exit status 1 when it grew by more than a level's worth of slack.
+// soak [VIRTUAL_SECONDS]: plays levels 1 to 4 headless, over and over, in
+// this one process, the mouse sweeping the field, until VIRTUAL_SECONDS of
+// virtual time have passed (an hour by default), and compares the memory
+// the process holds after the first round of levels with what it holds at
+// the end.
+// Exit status 1 when it grew by more than a mebibyte.
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,8 +39,8 @@ std::string sweeping_script() {
     return s;
 }
 
-int play_level(const std::string& script) {
-    std::vector<std::string> words{"brumlevel", "--headless", "--play=" + script, "1"};
+int play_level(const std::string& script, int level) {
+    std::vector<std::string> words{"brumlevel", "--headless", "--play=" + script, std::to_string(level)};
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -56,19 +57,19 @@ int main(int argc, char** argv) {
     double played = 0;
     long start = 0;
     int levels = 0;
-    for (; played < seconds; ++levels) {
-        const int code = play_level(script.string());
+    for (; played < seconds || levels < 4; ++levels) {
+        const int code = play_level(script.string(), levels % 4 + 1);
         if (code != 0) {
-            std::fprintf(stderr, "soak: level %d ended with status %d\n", levels + 1, code);
+            std::fprintf(stderr, "soak: level %d of round %d ended with status %d\n", levels % 4 + 1, levels / 4 + 1, code);
             std::filesystem::remove(script);
             return 1;
         }
         played += double(pc::now_ns()) / 1e9;
-        if (levels == 0) start = resident_kib();
+        if (levels == 3) start = resident_kib();
     }
     std::filesystem::remove(script);
     const long end = resident_kib();
-    std::fprintf(stderr, "soak: %d levels, %.0f virtual seconds, memory after the first %ld KiB, at the end %ld KiB\n",
+    std::fprintf(stderr, "soak: %d levels, %.0f virtual seconds, memory after the first four %ld KiB, at the end %ld KiB\n",
                  levels, played, start, end);
 #ifdef BRUMELT_SANITIZED
     return 0;  // the sanitizer's quarantine grows the process on purpose
