@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
@@ -27,44 +28,54 @@ bool inside(const fs::path& folder, const fs::path& path) {
     return f == folder.end();
 }
 
-// A capture goes only where it may: inside its folder when it has one,
-// through no link there, and over nothing but an earlier capture.
-std::string write_capture(const ScriptEvent& e) {
+// Where a capture goes: inside its folder when it has one, through no link
+// leading out of it. Empty when it may not go anywhere, with the reason.
+fs::path capture_path(const ScriptEvent& e, std::string& why) {
+    if (e.folder.empty()) return e.file;
     std::error_code ec;
-    fs::path path = e.file;
-    if (!e.folder.empty()) {
-        const fs::path folder = fs::canonical(e.folder, ec);
-        if (ec) return "its folder " + e.folder + " is not there";
-        const fs::path parent = fs::weakly_canonical(folder / fs::path(e.file).parent_path(), ec);
-        if (ec || !inside(folder, parent)) return "it would leave " + folder.string();
-        path = parent / fs::path(e.file).filename();
+    const fs::path folder = fs::canonical(e.folder, ec);
+    if (ec) return why = "its folder " + e.folder + " is not there", fs::path();
+    const fs::path file(e.file);
+    fs::path parent = fs::weakly_canonical(folder / file.parent_path(), ec);
+    if (!ec && inside(folder, parent)) fs::create_directories(parent, ec);
+    // again once made, in case a link appeared meanwhile
+    if (!ec) parent = fs::canonical(parent, ec);
+    if (ec || !inside(folder, parent)) return why = "it would leave " + folder.string(), fs::path();
+    return parent / file.filename();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Writes the picture shown to 'path' when it is new or holds an earlier
+// capture; the reason when it does not.
+std::string replace_capture(const fs::path& path, bool follow_links) {
+    if (path.has_parent_path() && follow_links) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
     }
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    if (!e.folder.empty() && !inside(fs::canonical(e.folder, ec), fs::canonical(path.parent_path(), ec)))
-        return "it would leave " + e.folder;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (e.folder.empty() ? 0 : O_NOFOLLOW), 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW), 0666);
     if (fd < 0) return std::strerror(errno);
-    struct stat st;
-    std::string head(capture_head_bytes, '\0');
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "not a plain file";
-    }
-    if (st.st_size > 0) {
-        const ssize_t n = ::read(fd, head.data(), head.size());
-        head.resize(n > 0 ? std::size_t(n) : 0);
-        if (!is_capture(head)) {
-            ::close(fd);
-            return "a file that is not a capture is there";
-        }
-    }
-    std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    std::unique_ptr<std::FILE, FileCloser> f(::fdopen(fd, "r+b"));
     if (!f) {
         ::close(fd);
         return std::strerror(errno);
     }
-    const bool written = save_screen_png(f);
-    return std::fclose(f) == 0 && written ? "" : "write error";
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "not a plain file";
+    std::string head(capture_head_bytes, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), f.get()));
+    if (st.st_size > 0 && !is_capture(head)) return "a file that is not a capture is there";
+    std::rewind(f.get());
+    if (::ftruncate(fd, 0) != 0 || !save_screen_png(f.get())) return "write error";
+    return std::fclose(f.release()) == 0 ? "" : "write error";
+}
+
+std::string write_capture(const ScriptEvent& e) {
+    std::string why;
+    const fs::path path = capture_path(e, why);
+    return path.empty() ? why : replace_capture(path, e.folder.empty());
 }
 
 }  // namespace
