@@ -74,6 +74,8 @@ void loadchiffres(spritetyp* c, std::int16_t niveau) {
     const chiffres* h = trouve_chiffres(niveau);
     if (!h) return;
     loadsheet(h->file);
+    // Kept: 24-pixel digits at the sheet's pitch, 23 on score01, so each takes
+    // the first column of the next; the sheets leave that column empty.
     for (int d = 0; d < 10; ++d) getsprite(word(h->pas * d), 24, 24, &c[d]);
     const destinations dest{nullptr, nullptr, nullptr, nullptr, c};
     for (const piece& p : h->hud) decoupe(p, destination(dest, p));

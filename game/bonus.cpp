@@ -108,8 +108,8 @@ void nuage(spritetyp& n, int i) {
     dessine_actif(n);
 }
 
-// The flyers that wait for a chance draw it in every frame, whatever their
-// state: the random sequence stays the original's.
+// Kept: the flyers that wait for a chance draw it in every frame, whatever
+// their state, so the random sequence stays the original's.
 void volant1(spritetyp& f) {
     if (chance(1000) && f.vx == etat::attente) {
         f.vx = etat::actif;
@@ -189,8 +189,8 @@ void movebonus(spritetyp* c, spritetyp* b, std::int16_t niveau, std::int16_t* si
 }
 
 void testbonus(joueur* j, spritetyp* bonus, spritetyp* c) {
-    // Unsigned like the original: nothing left of the screen's edge or above
-    // row -2 can be hit. The box lies two rows below the picture.
+    // Kept: unsigned like the original; nothing left of the screen's edge or
+    // above row -2 can be hit. The box lies two rows below the picture.
     const word cx = j->x, cy = j->y;
     const bool dedans = cx >= word(bonus->px) && cx <= word(bonus->px + bonus->dtx) && cy >= word(bonus->py + 2) &&
                         cy <= word(bonus->py + bonus->dty + 1);

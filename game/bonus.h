@@ -7,7 +7,7 @@
 #include "game/marmotte.h"
 #include "modexlib/modexlib.h"
 
-// Kept for the whole run, never reset per level: the water and sky frame
+// Kept: for the whole run, never reset per level: the water and sky frame
 // counter and frame, and the banner of the level-4 plane.
 extern word ceau;
 extern word typeau;

@@ -36,7 +36,7 @@ void putalpha(spritetyp* a, std::int16_t x, std::int16_t y, byte c) {
 }
 
 void putstr(spritetyp* a, std::int16_t x, std::int16_t y, const char* s) {
-    // A 6-pixel advance for 7-pixel glyphs: each overlaps the last column of
-    // the one before, as in the original.
+    // Kept: a 6-pixel advance for 7-pixel glyphs; each overlaps the last
+    // column of the one before, as in the original.
     for (int i = 0; s[i]; ++i) putalpha(a, std::int16_t(x + 6 * i), y, byte(s[i]));
 }

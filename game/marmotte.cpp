@@ -37,8 +37,8 @@ void touche(marmotte* m, joueur* j) {
 }
 
 void testmarmotte(marmotte* m, joueur* j, spritetyp* monstre) {
-    // Unsigned like the original: a marmot in its hole still has its rest
-    // line as a one-pixel box.
+    // Kept: unsigned like the original; a marmot in its hole still has its
+    // rest line as a one-pixel box.
     const word cx = j->x, cy = j->y;
     const bool dedans = cx >= word(m->x) && cx <= word(m->x + monstre[m->typspr].dtx) && cy >= word(m->y) &&
                         cy <= word(m->cache);

@@ -25,11 +25,7 @@ std::filesystem::path executable_dir() {
 }
 
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
-void boot() {
-    REGS r{};
-    r.x.ax = 0x0003;
-    int86(0x10, &r, &r);
-}
+void boot() { set_video_mode(0x03); }
 
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);

@@ -2,21 +2,21 @@
 #include <cmath>
 
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 #include "pc/dos.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 point flocon[1000];
 
 namespace {
 
-constexpr int FLAKES = 1000;
-constexpr int BOTTOM = 199;
-constexpr word SNOW = 128;  // OR-ed in: the brightened half of pal128
-// Written back after a wobble. Mode 13h itself has 54h, so the picture stays
-// four pixels off afterwards; kept as the library always left it.
-constexpr byte HRETRACE_AFTER_WOBBLE = 0x55;
+constexpr int flake_count = 1000;
+constexpr int bottom_row = 199;
+constexpr word snow_bit = 128;  // OR-ed in: the brightened half of pal128
+// Written back after a wobble. Kept: mode 13h itself has 54h, so the picture
+// stays four pixels off afterwards, as the library always left it.
+constexpr byte hretrace_after_wobble = 0x55;
 
 // 0 to m-1: r*m/32768 in 32-bit arithmetic.
 std::int16_t rnd(int m) { return std::int16_t(dos::rand() * m / 32768); }
@@ -39,24 +39,24 @@ void init_flocons() {
 }
 
 void moveflocons(std::int16_t n) {
-    // The remainder, not a clamp: 1000 moves no flake and 1001 only the first.
-    const int count = n % FLAKES;
+    // Kept: the remainder, not a clamp: 1000 moves no flake, 1001 only the first.
+    const int count = n % flake_count;
     if (count <= 0) return;
     // putpixelOR for each flake, with the OR function set once for them all.
-    data_rotate(ROTATE_OR);
+    data_rotate(rotate_or);
     for (int i = 0; i < count; ++i) {
         point& f = flocon[i];
         f.y = std::int16_t(f.y + f.p);
-        if (f.y > BOTTOM) respawn(f);
-        or_pixel(word(f.x), word(f.y), SNOW);
+        if (f.y > bottom_row) respawn(f);
+        or_pixel(word(f.x), word(f.y), snow_bit);
     }
-    data_rotate(ROTATE_REPLACE);
+    data_rotate(rotate_replace);
 }
 
 void sinus_gen(std::int16_t* sinus, std::int16_t periode, std::int16_t amplitude, std::int16_t offset) {
-    constexpr double PI = 3.141592653;
+    constexpr double pi = 3.141592653;
     for (int i = 0; i < periode; ++i) {
-        sinus[i] = std::int16_t(int(amplitude * std::sin(2 * i * PI / periode) + offset));
+        sinus[i] = std::int16_t(int(amplitude * std::sin(2 * i * pi / periode) + offset));
     }
 }
 
@@ -75,16 +75,16 @@ void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
         ++k;
         const word d = word(k - wob_pos);
         const byte entry = byte(sinus[word(d + wob_offset) % 64]);
-        while (!(inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF)) {
+        while (!(inp(input_status_1) & status_display_off)) {
         }
-        while (inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF) {
+        while (inp(input_status_1) & status_display_off) {
         }
         if (k < wob_pos) continue;
-        set_reg(CRTC_INDEX, CRTC_HRETRACE_START, entry);
+        set_reg(crtc_index, crtc_hretrace_start, entry);
         if (d >= wob_hauteur) break;
     }
-    while (inp(INPUT_STATUS_1) & STATUS_DISPLAY_OFF) {
+    while (inp(input_status_1) & status_display_off) {
     }
-    set_reg(CRTC_INDEX, CRTC_HRETRACE_START, HRETRACE_AFTER_WOBBLE);
+    set_reg(crtc_index, crtc_hretrace_start, hretrace_after_wobble);
     dos::enable();
 }

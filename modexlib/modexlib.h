@@ -43,8 +43,8 @@ void fade_out();
 void fade_in(const char* s, word adr);
 void pal128();
 void jour();
-// The network program's copy of the library stepped palette without reading
-// the card first: its entry clears this before anything runs.
+// Kept: the network program's copy of the library stepped palette without
+// reading the card first; its entry clears this before anything runs.
 extern bool jour_reads_card;
 int eclaire(std::int16_t* count);
 int eteint(std::int16_t* count);

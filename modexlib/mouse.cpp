@@ -11,9 +11,9 @@ word last = 0;
 
 namespace {
 
-constexpr word PIC_MASK = 0x21;
-constexpr byte KEYBOARD_LINE = 0x02;  // IRQ 1
-constexpr std::int16_t CURSOR_SIZE = 32;
+constexpr word pic_mask = 0x21;
+constexpr byte keyboard_line = 0x02;  // IRQ 1
+constexpr std::int16_t cursor_size = 32;
 
 REGS mouse(word ax, word bx = 0, word cx = 0, word dx = 0) {
     REGS r{};
@@ -61,7 +61,7 @@ void loadcur(const char* nomfic, int nbcur) {
     loadpcx(nomfic);
     for (int i = 0; i < nbcur; ++i) {
         freesprite(&mouscur[i]);
-        getsprite(word(CURSOR_SIZE * i), CURSOR_SIZE, CURSOR_SIZE, &mouscur[i]);
+        getsprite(word(cursor_size * i), cursor_size, cursor_size, &mouscur[i]);
     }
     mscur = curseur{0, 0, 0};
 }
@@ -74,13 +74,13 @@ word remouse(word* x, word* y, word m) {
     *y = r.x.dx >> 1;
     putspriteclp(vpage, std::int16_t(*x + mscur.decx), std::int16_t(*y + mscur.decy), mouscur[mscur.typcur]);
     const word buttons = r.x.bx;
-    // A held left button fires once: the game relies on this for single shots.
+    // Kept: a held left button fires once; the game relies on it for single shots.
     if (last == 1 && buttons == 1 && m == 0) return 0;
     last = buttons;
     return buttons;
 }
 
-void keyb_off() { outp(PIC_MASK, byte(inp(PIC_MASK) | KEYBOARD_LINE)); }
+void keyb_off() { outp(pic_mask, byte(inp(pic_mask) | keyboard_line)); }
 
 // Undoes keyb_off: only the keyboard line is unmasked again.
-void keyb_on() { outp(PIC_MASK, byte(inp(PIC_MASK) & ~KEYBOARD_LINE)); }
+void keyb_on() { outp(pic_mask, byte(inp(pic_mask) & ~keyboard_line)); }

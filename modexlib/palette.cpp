@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 byte palette[768];
 byte palsav[768];
@@ -15,8 +15,8 @@ byte palsav[768];
 namespace {
 
 using palbuf = std::array<byte, 768>;
-constexpr int STEPS = 63;  // a fade covers the whole 0..63 component range
-constexpr byte MAX_COMPONENT = 63;
+constexpr int fade_steps = 63;  // a fade covers the whole 0..63 component range
+constexpr byte max_component = 63;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ static int light_step(std::int16_t* count, int away_last, int back_after, int ov
     ++*count;
     if (*count >= 1 && *count <= away_last) {
         for (byte& c : palette) {
-            if (dir > 0 ? c < MAX_COMPONENT : c > 0) c = byte(c + dir);
+            if (dir > 0 ? c < max_component : c > 0) c = byte(c + dir);
         }
     }
     if (*count > back_after) {
@@ -45,16 +45,16 @@ static int light_step(std::int16_t* count, int away_last, int back_after, int ov
 }
 
 void setpal(const byte* pal) {
-    outp(DAC_WRITE_INDEX, 0);
+    outp(dac_write_index, 0);
     for (int i = 0; i < 768; ++i) {
-        outp(DAC_DATA, pal[i]);
+        outp(dac_data, pal[i]);
     }
 }
 
 void getpal(byte* pal) {
-    outp(DAC_READ_INDEX, 0);
+    outp(dac_read_index, 0);
     for (int i = 0; i < 768; ++i) {
-        pal[i] = inp(DAC_DATA);
+        pal[i] = inp(dac_data);
     }
 }
 
@@ -76,7 +76,7 @@ void rotpal(int start, int end) {
 void fade_out() {
     palbuf pal;
     getpal(pal.data());
-    for (int step = 0; step < STEPS; ++step) {
+    for (int step = 0; step < fade_steps; ++step) {
         for (byte& c : pal) {
             if (c > 0) --c;
         }
@@ -93,7 +93,7 @@ void fade_in(const char* s, word adr) {
     setpal(work.data());
     p13_2_modex(adr, 16000);
     setstart(adr);
-    for (int step = 0; step < STEPS; ++step) {
+    for (int step = 0; step < fade_steps; ++step) {
         for (int i = 0; i < 768; ++i) {
             if (work[i] < target[i]) ++work[i];
         }
@@ -106,7 +106,7 @@ void pal128() {
     palbuf pal;
     getpal(pal.data());
     for (int i = 0; i < 384; ++i) {
-        pal[384 + i] = byte(std::min(2 * pal[i], int(MAX_COMPONENT)));
+        pal[384 + i] = byte(std::min(2 * pal[i], int(max_component)));
     }
     setpal(pal.data());
     getpal(palette);

@@ -14,12 +14,12 @@ static_assert(std::endian::native == std::endian::little, "the header is read as
 
 namespace {
 
-constexpr long HEADER_SIZE = 128;
-constexpr long PALETTE_SIZE = 768;
-constexpr long MAX_DATA = 65520;
-constexpr dword PIXELS = 64000;
-constexpr byte RUN = 0xC0;  // a code byte above this is a run of (code - C0h)
-constexpr byte MARKER = 0x0C;  // the last byte of the data block, before the palette
+constexpr long header_size = 128;
+constexpr long palette_size = 768;
+constexpr long max_data = 65520;
+constexpr dword pixel_count = 64000;
+constexpr byte run_code = 0xC0;  // a code byte above this is a run of (code - C0h)
+constexpr byte marker = 0x0C;  // the last byte of the data block, before the palette
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -53,19 +53,19 @@ long file_length(std::FILE* f) {
 long decode(const byte* data, long size, byte* out) {
     dword n = 0;
     long i = 0;
-    while (n < PIXELS && i < size) {
+    while (n < pixel_count && i < size) {
         const byte b = data[i++];
-        if (b > RUN) {
+        if (b > run_code) {
             if (i >= size) break;
-            const dword count = std::min<dword>(b - RUN, PIXELS - n);
+            const dword count = std::min<dword>(b - run_code, pixel_count - n);
             std::memset(out + n, data[i++], count);
             n += count;
         } else {
             out[n++] = b;
         }
     }
-    if (n < PIXELS) {
-        std::memset(out + n, 0, PIXELS - n);
+    if (n < pixel_count) {
+        std::memset(out + n, 0, pixel_count - n);
         return -1;
     }
     return i;
@@ -87,8 +87,8 @@ void loadpcx(const char* s) {
     if (header.signature != 0x0A || header.xa != 319 || header.ya != 199) {
         modex_fatal("Le fichier %s n'a pas le format VGA 320x200 !", s);
     }
-    const long size = file_length(f.get()) - HEADER_SIZE - PALETTE_SIZE;
-    if (size > MAX_DATA) modex_fatal("Fichier %s trop grand !!", s);
+    const long size = file_length(f.get()) - header_size - palette_size;
+    if (size > max_data) modex_fatal("Fichier %s trop grand !!", s);
     // Too short to hold its palette after the header.
     if (size < 0) modex_fatal("Peut pas lire la palette dans %s", s);
 
@@ -102,10 +102,10 @@ void loadpcx(const char* s) {
     // marker, after the last pixel.
     const long used = decode(data.get(), size, vscreen);
     if (used < 0) modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
-    if (used >= size || data.get()[size - 1] != MARKER) modex_fatal("Peut pas lire la palette dans %s", s);
+    if (used >= size || data.get()[size - 1] != marker) modex_fatal("Peut pas lire la palette dans %s", s);
     data.reset();
 
-    byte pal[PALETTE_SIZE];
+    byte pal[palette_size];
     if (std::fread(pal, 1, sizeof pal, f.get()) != sizeof pal) {
         modex_fatal("Peut pas lire la palette dans %s", s);
     }

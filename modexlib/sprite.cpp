@@ -4,28 +4,28 @@
 
 #include "modexlib/fatal.h"
 #include "modexlib/modexlib.h"
-#include "modexlib/vga.h"
+#include "modexlib/vga_registers.h"
 #include "pc/dos.h"
 #include "pc/vmem.h"
 
-using namespace vga;
+using namespace vga_registers;
 
 namespace {
 
-constexpr int ROW = 80;
-constexpr int SCREEN_W = 320;
-constexpr int SCREEN_H = 200;
+constexpr int row_bytes = 80;
+constexpr int screen_w = 320;
+constexpr int screen_h = 200;
 
 // Block k holds the sprite columns k, k+4, k+8, ...
 int block_columns(int dtx, int k) { return dtx / 4 + (k < dtx % 4 ? 1 : 0); }
 
 // The unclipped draw: each source row of a block goes add_y/100 of a row
-// further in 'direction' (+80 down, -80 up). Addresses are 16-bit, so a
-// sprite partly off the screen wraps inside the 64 KB of video memory just as
-// it did on the card, and nothing outside it is ever touched.
+// further in 'direction' (+80 down, -80 up). Kept: addresses are 16-bit, so
+// a sprite partly off the screen wraps inside the 64 KB of video memory just
+// as it did on the card, and nothing outside it is ever touched.
 void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spritetyp& s) {
     const int shift = x & 3;
-    const word start = word(pg_ofs + ROW * y + (x >> 2));
+    const word start = word(pg_ofs + row_bytes * y + (x >> 2));
     const byte* src = s.adr;
     for (int k = 0; k < 4; ++k) {
         const int n = block_columns(s.dtx, k);
@@ -65,7 +65,7 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
     for (int k = 0; k < 4; ++k) {
         const int n = block_columns(dtx, k);
         for (int r = 0; r < dty; ++r) {
-            const byte* row = vscreen + ofs + k + SCREEN_W * r;
+            const byte* row = vscreen + ofs + k + screen_w * r;
             for (int j = 0; j < n; ++j) {
                 *out++ = row[4 * j];
             }
@@ -78,24 +78,24 @@ void freesprite(spritetyp* s) {
 }
 
 void putsprite(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {
-    draw_scaled(pg_ofs, x, y, 0, ROW, ssprite);
+    draw_scaled(pg_ofs, x, y, 0, row_bytes, ssprite);
 }
 
 void putspritescl(word pg_ofs, std::int16_t x, std::int16_t y, std::int16_t scale_y, spritetyp ssprite) {
     const int magnitude = scale_y < 0 ? -scale_y : scale_y;
-    draw_scaled(pg_ofs, x, y, 100 - magnitude, scale_y >= 0 ? ROW : -ROW, ssprite);
+    draw_scaled(pg_ofs, x, y, 100 - magnitude, scale_y >= 0 ? row_bytes : -row_bytes, ssprite);
 }
 
 void putspriteclp(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {
     const int dtx = ssprite.dtx;
     const int dty = ssprite.dty;
-    if (x > SCREEN_W - 1 || x + dtx < 1 || y + dty < 1 || y > SCREEN_H - 1) return;
+    if (x > screen_w - 1 || x + dtx < 1 || y + dty < 1 || y > screen_h - 1) return;
     const int clip_up = y < 0 ? -y : 0;
-    const int clip_dn = y + dty > SCREEN_H ? y + dty - SCREEN_H : 0;
+    const int clip_dn = y + dty > screen_h ? y + dty - screen_h : 0;
     const int rows = dty - clip_up - clip_dn;
     const int top = y + clip_up;
 
-    graphics_mode(WRITE_MODE_0);
+    graphics_mode(write_mode_0);
     const byte* block = ssprite.adr;
     for (int k = 0; k < 4; ++k) {
         const int n = block_columns(dtx, k);
@@ -103,14 +103,14 @@ void putspriteclp(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite
         // Screen x of the block's column j is x0 + 4j; keep the j on screen.
         const int x0 = x + k;
         const int first = x0 < 0 ? (3 - x0) / 4 : 0;
-        const int end = x0 > SCREEN_W - 1 ? 0 : std::min(n, (SCREEN_W - 1 - x0) / 4 + 1);
+        const int end = x0 > screen_w - 1 ? 0 : std::min(n, (screen_w - 1 - x0) / 4 + 1);
         if (first < end) {
             const int sx = x0 + 4 * first;
             map_mask(byte(1 << (sx & 3)));
-            const word dst = word(pg_ofs + ROW * top + sx / 4);
+            const word dst = word(pg_ofs + row_bytes * top + sx / 4);
             const byte* src = block + clip_up * n + first;
             // a negative height passes the tests above and draws nothing
-            if (rows > 0) vmem_store_nz_rows(dst, ROW, src, dword(n), dword(end - first), dword(rows));
+            if (rows > 0) vmem_store_nz_rows(dst, row_bytes, src, dword(n), dword(end - first), dword(rows));
         }
         block += n * dty;
     }

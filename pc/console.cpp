@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "pc/internal/conventional.h"
-#include "pc/regs.h"
-#include "pc/internal/vga.h"
-#include "pc/internal/devices.h"
 #include "pc/dos.h"
+#include "pc/internal/conventional.h"
+#include "pc/internal/devices.h"
+#include "pc/internal/vga.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {

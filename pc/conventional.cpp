@@ -38,10 +38,7 @@ dword offset_of(const void* p) {
 
 byte* linear(dword address) { return memory + (address & (conventional_size - 1)); }
 
-word peekw(word seg, word off) {
-    const byte* p = MK_FP(seg, off);
-    return word(p[0] | p[1] << 8);
-}
+word peekw(word seg, word off) { return peek_word(MK_FP(seg, off)); }
 
 void pokew(word seg, word off, word value) {
     byte* p = MK_FP(seg, off);

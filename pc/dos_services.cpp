@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/dos.h"
 #include "pc/machine/machine.h"
 #include "pc/regs.h"
 

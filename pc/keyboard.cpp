@@ -2,10 +2,10 @@
 // code high) at 40h:1Eh, the head pointer at 40h:1Ah and the tail at 40h:1Ch;
 // one slot stays empty, so 15 keys wait at most. kbhit and getch read it as
 // the C library does.
+#include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/devices.h"
-#include "pc/dos.h"
 #include "pc/machine/machine.h"
 
 namespace pc {

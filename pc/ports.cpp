@@ -3,9 +3,9 @@
 // moment the status changes, so the poll costs nothing and sees the beam.
 #include "pc/ports.h"
 
+#include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/dos.h"
 #include "pc/internal/vga.h"
 
 namespace pc {

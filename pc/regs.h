@@ -27,6 +27,13 @@ struct SREGS {
 
 int int86(int intno, REGS* in, REGS* out);
 int int86x(int intno, REGS* in, REGS* out, SREGS* seg);
+// The call every program makes: interrupt 10h function 00h, video mode
+// 'mode' (bit 7 keeps the memory).
+inline void set_video_mode(byte mode) {
+    REGS r{};
+    r.x.ax = mode;
+    int86(0x10, &r, &r);
+}
 // A far call to a driver entry point returned by a service (the XMS driver
 // from 2Fh/4310h, the IPX driver from 2Fh/7A00h), registers in and out.
 void farcall(word seg, word off, REGS* r, SREGS* s);

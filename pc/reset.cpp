@@ -1,8 +1,8 @@
 // Power-on of the whole machine, part by part.
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/machine/machine.h"
 #include "pc/internal/vga.h"
+#include "pc/machine/machine.h"
 #include "pc/xms.h"
 
 namespace pc {

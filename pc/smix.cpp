@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/machine/audio.h"
-#include "pc/internal/devices.h"
 #include "pc/dos.h"
+#include "pc/internal/conventional.h"
+#include "pc/internal/devices.h"
 #include "pc/internal/mixer.h"
+#include "pc/machine/audio.h"
 #include "pc/regs.h"
 
 struct SOUND {
@@ -147,8 +148,6 @@ struct Entry {
     dword start, size;
 };
 
-dword peek_dword(const byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | dword(p[3]) << 24; }
-
 bool key_matches(const byte* entry_key, const char* key) {
     for (int i = 0; i < 8; ++i) {
         int a = std::toupper(entry_key[i]);
@@ -164,12 +163,12 @@ bool key_matches(const byte* entry_key, const char* key) {
 bool find_entry(const char* key, Entry* found) {
     byte count_bytes[2];
     if (std::fseek(resource, 0, SEEK_SET) != 0 || std::fread(count_bytes, 2, 1, resource) != 1) return false;
-    int count = std::int16_t(count_bytes[0] | count_bytes[1] << 8);
+    int count = std::int16_t(pc::peek_word(count_bytes));
     for (int i = 0; i < count; ++i) {
         byte e[16];
         if (std::fread(e, sizeof e, 1, resource) != 1) return false;
         if (!key_matches(e, key)) continue;
-        Entry entry{peek_dword(e + 8), peek_dword(e + 12)};
+        Entry entry{pc::peek_dword(e + 8), pc::peek_dword(e + 12)};
         dword file = dword(resource_size);
         if (entry.size == 0 || entry.start > file || entry.size > file - entry.start) return false;
         *found = entry;

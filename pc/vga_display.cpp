@@ -5,16 +5,13 @@
 #include <cstring>
 
 #include "pc/internal/conventional.h"
-#include "pc/machine/machine.h"
-#include "pc/regs.h"
 #include "pc/internal/text_font.h"
 #include "pc/internal/vga.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
 
 namespace pc {
 namespace {
-
-// The DAC entries the attribute controller gives the 16 text colours.
-constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // CRTC 04h line by line over the frame being scanned. The changes are in
 // time order, so in order of their first line: a cursor walks them.

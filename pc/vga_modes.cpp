@@ -85,7 +85,6 @@ void load_palette(VideoMode mode) {
         return;
     }
     // 16 colours of the text screen, 16 greys, 9 hue rings, 8 black
-    static constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int i = 0; i < 16; ++i) ega_colour(text_colours[i], i);
     static constexpr byte greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     for (int i = 0; i < 16; ++i) set_entry(16 + i, greys[i], greys[i], greys[i]);

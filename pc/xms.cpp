@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "pc/internal/conventional.h"
+
 namespace pc {
 namespace {
 
@@ -38,9 +40,6 @@ std::mutex lock;
 std::map<word, Block> blocks;
 dword used_kb = 0;
 word last_handle = 0;
-
-dword peek_dword(const byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | dword(p[3]) << 24; }
-word peek_word(const byte* p) { return word(p[0] | p[1] << 8); }
 
 void fail(REGS* r, byte code) {
     r->x.ax = 0;

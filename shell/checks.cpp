@@ -27,12 +27,6 @@ const char spec[4] = {'V', 'E', 'S', 'A'};
 constexpr long slow_ticks = 25;
 constexpr word least_xms_kb = 1024;
 
-void set_text_mode() {
-    REGS r{};
-    r.x.ax = 0x0003;
-    int86(0x10, &r, &r);
-}
-
 REGS multiplex(word ax) {
     REGS r{};
     r.x.ax = ax;
@@ -65,7 +59,7 @@ void isVGA() {
     r.x.ax = 0x1A00;
     int86(0x10, &r, &r);
     if (r.h.al != 0x1A) {
-        set_text_mode();
+        set_video_mode(0x03);
         fail("Pas de carte VGA ?\n");
     }
     dos::printf(".");

@@ -30,6 +30,7 @@ void show_card() {
 void start_card() {
     dos::printf("\xFE Initialising sounds - ");
     if (!detect_settings(&baseio, &irq, &dma, &dma16)) {
+        // Kept: the original's message, spelling and double spaces included.
         dos::printf("ERROR:  Invalid or non-existant BLASTER environment variable!\n");
         dspversion = 0;
         return;

@@ -2,6 +2,7 @@
 // it: the BIOS data area, the text screen, the video BIOS.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include "pc/types.h"
 
 namespace pc {
@@ -26,6 +27,9 @@ enum : word {
 };
 
 byte* linear(dword address);
+// Little-endian values at p, as the x86 keeps them.
+inline word peek_word(const byte* p) { return word(p[0] | p[1] << 8); }
+inline dword peek_dword(const byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | dword(p[3]) << 24; }
 word peekw(word seg, word off);
 void pokew(word seg, word off, word value);
 void memory_reset();

@@ -2,6 +2,7 @@
 // facts one part asks of another.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include "pc/regs.h"
 #include "pc/types.h"
 

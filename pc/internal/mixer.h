@@ -6,6 +6,7 @@
 // one block.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>

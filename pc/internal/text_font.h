@@ -2,6 +2,7 @@
 // by set_text_font through its Unicode table.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include "pc/types.h"
 
 namespace pc {

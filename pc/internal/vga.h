@@ -2,6 +2,7 @@
 // Graphics Controller, CRTC, DAC, memory path, display and mode tables.
 #pragma once
 #include "pc/internal/guard.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,10 @@
 namespace pc {
 
 enum class VideoMode { text80x25, mode13h, vbe100h };
+
+// The attribute controller's 16 palette registers as the BIOS sets them:
+// the EGA colour (rgbRGB) of each text colour.
+inline constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // What a BIOS mode set fixes about the picture beyond the registers.
 struct ModeShape {

@@ -138,7 +138,7 @@ int demo_main(int, char**) {
         while (dos::kbhit()) {
             int k = dos::getch();
             if (k == 27) {
-                set_mode(0x03);
+                set_video_mode(0x03);
                 dos::printf("Bye.\n");
                 return 0;
             }

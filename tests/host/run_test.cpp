@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/run.h"
-#include "pc/machine/audio.h"
 #include "pc/dos.h"
+#include "pc/machine/audio.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "tests/demo/demo.h"

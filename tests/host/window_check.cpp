@@ -49,9 +49,7 @@ void grab_screen() {
 }
 
 int red_screen(int, char**) {
-    REGS r{};
-    r.x.ax = 0x13;
-    int86(0x10, &r, &r);
+    set_video_mode(0x13);
     outp(0x3C8, 1);
     for (byte c : {63, 0, 0}) outp(0x3C9, c);
     for (dword a = 0; a < 64000; ++a) vmem_write(word(a), 1);

@@ -1,6 +1,6 @@
 #include "machine_fixture.h"
-#include "pc/internal/clock.h"
 #include "pc/dos.h"
+#include "pc/internal/clock.h"
 
 namespace {
 

@@ -7,11 +7,6 @@
 
 namespace vga_steps {
 
-inline void set_mode(byte mode) {
-    REGS r{};
-    r.x.ax = mode;
-    int86(0x10, &r, &r);
-}
 inline void seq(byte index, byte value) { outpw(0x3C4, word(value << 8 | index)); }
 inline void gc(byte index, byte value) { outpw(0x3CE, word(value << 8 | index)); }
 inline void crtc(byte index, byte value) { outpw(0x3D4, word(value << 8 | index)); }
@@ -22,7 +17,7 @@ inline byte read_crtc(byte index) {
 // Mode 13h unchained into four planes with byte addressing, memory cleared,
 // as the library's init_modex leaves it.
 inline void unchained_13h() {
-    set_mode(0x13);
+    set_video_mode(0x13);
     outp(0x3C4, 0x04);
     outp(0x3C5, byte((inp(0x3C5) & ~0x08) | 0x04));
     seq(0x02, 0x0F);

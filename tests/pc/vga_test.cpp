@@ -2,9 +2,9 @@
 #include <cstring>
 #include <random>
 
+#include "host/run.h"
 #include "machine_fixture.h"
 #include "pc/dos.h"
-#include "host/run.h"
 #include "pc/internal/text_font.h"
 
 namespace {
@@ -273,7 +273,7 @@ TEST_F(Vga, OffsetRegisterSetsTheRowLength) {
 }
 
 TEST_F(Vga, ChainedModeThirteenShowsMemoryInPixelOrder) {
-    set_mode(0x13);
+    set_video_mode(0x13);
     vmem_write(320 * 2 + 7, 77);
     EXPECT_EQ(pixel(7, 2), 77);
     EXPECT_EQ(vmem_read(320 * 2 + 7), 77);
@@ -396,7 +396,7 @@ TEST_F(Vga, TheHostPictureIsTheShownIndicesThroughTheDac) {
             unchained_13h();
             fill_planes_randomly(3);
         } else {
-            set_mode(mode);
+            set_video_mode(mode);
             dos::printf("Brumelt \xFE text");
         }
         outp(0x3C8, 0);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "pc/internal/conventional.h"
 #include "pc/dos.h"
+#include "pc/internal/conventional.h"
 #include "pc/smix.h"
 #include "shell_fixture.h"
 
@@ -22,9 +22,7 @@ TEST_F(Shell, VideoCardWithAndWithoutVesa) {
 }
 
 TEST_F(Shell, NoVgaEndsTheProgramInTextMode) {
-    REGS r{};
-    r.x.ax = 0x13;
-    int86(0x10, &r, &r);
+    set_video_mode(0x13);
     pc::set_display_available(false);
     EXPECT_EQ(exit_code(isVGA), 1);
     EXPECT_EQ(console(), "\xFE Checking video card .Pas de carte VGA ?\n");

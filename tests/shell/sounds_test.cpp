@@ -3,9 +3,9 @@
 #include <string>
 
 #include "modexlib/modexlib.h"
-#include "pc/machine/audio.h"
-#include "pc/internal/conventional.h"
 #include "pc/dos.h"
+#include "pc/internal/conventional.h"
+#include "pc/machine/audio.h"
 #include "shell_fixture.h"
 
 namespace {

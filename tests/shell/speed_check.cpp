@@ -5,8 +5,8 @@
 #include <string>
 
 #include "modexlib/modexlib.h"
-#include "pc/internal/clock.h"
 #include "pc/dos.h"
+#include "pc/internal/clock.h"
 #include "pc/machine/machine.h"
 #include "shell/checks.h"
 
