@@ -30,9 +30,21 @@ void take(MachineOptions& o, const std::string& word) {
         target = set;
     };
     if (name == "--headless") return flag(o.headless, true);
-    if (name == "--fullscreen") return flag(o.fullscreen, true);
-    if (name == "--no-aspect") return flag(o.aspect, false);
-    if (name == "--nosound") return flag(o.sound, false);
+    if (name == "--fullscreen" || name == "--windowed") {
+        o.given.fullscreen = true;
+        return flag(o.fullscreen, name == "--fullscreen");
+    }
+    if (name == "--aspect" || name == "--no-aspect") {
+        o.given.aspect = true;
+        return flag(o.aspect, name == "--aspect");
+    }
+    if (name == "--sound" || name == "--nosound") {
+        o.given.sound = true;
+        return flag(o.sound, name == "--sound");
+    }
+    if (name == "--no-pause") return flag(o.pause_away, false);
+    if (name == "--grab") return flag(o.grab, true);
+    if (name == "--captures") return void(o.captures_dir = needs_value(name, value));
     if (name == "--help") return flag(o.help, true);
     if (name == "--play") return void(o.play = needs_value(name, value));
     if (name == "--record") return void(o.record = needs_value(name, value));
@@ -41,6 +53,7 @@ void take(MachineOptions& o, const std::string& word) {
     if (name == "--scale") {
         o.scale = number<int>(name, value);
         if (o.scale < 1 || o.scale > 16) throw OptionError("machine option --scale: 1 to 16");
+        o.given.scale = true;
         return;
     }
     if (name == "--shots") return void(o.shots_dir = needs_value(name, value));
@@ -58,6 +71,49 @@ void take(MachineOptions& o, const std::string& word) {
             throw OptionError("machine option --time: 0 to " + std::to_string(max_calendar));
         return;
     }
+    if (name == "--realtime") return flag(o.realtime, true);
+    if (name == "--ipx") {
+        using I = MachineOptions::Ipx;
+        if (value == "lan")
+            o.ipx = I::lan;
+        else if (value == "local")
+            o.ipx = I::local;
+        else if (value == "virtual")
+            o.ipx = I::virtual_net;
+        else if (value == "none")
+            o.ipx = I::none;
+        else if (value.rfind("tunnel:", 0) == 0) {
+            o.ipx = I::tunnel;
+            std::string server = value.substr(7);
+            const std::size_t colon = server.rfind(':');
+            if (colon != std::string::npos) {
+                o.tunnel_port = number<int>(name, server.substr(colon + 1));
+                if (o.tunnel_port < 1 || o.tunnel_port > 65535)
+                    throw OptionError("machine option --ipx: port 1 to 65535");
+                server.resize(colon);
+            }
+            if (server.empty()) throw OptionError("machine option --ipx=tunnel:HOST[:PORT] needs the server's name");
+            o.tunnel_host = server;
+        } else
+            throw OptionError("machine option --ipx: lan, local, tunnel:HOST[:PORT], virtual or none");
+        return;
+    }
+    if (name == "--station") {
+        o.station = number<int>(name, value);
+        if (o.station < 0 || o.station > 99) throw OptionError("machine option --station: 0 to 99");
+        return;
+    }
+    if (name == "--ipx-port") {
+        o.ipx_port = number<int>(name, value);
+        if (o.ipx_port < 1 || o.ipx_port > 65535) throw OptionError("machine option --ipx-port: 1 to 65535");
+        return;
+    }
+    if (name == "--ipx-loss") {
+        o.ipx_loss = number<int>(name, value);
+        if (o.ipx_loss < 0 || o.ipx_loss > 100) throw OptionError("machine option --ipx-loss: 0 to 100");
+        return;
+    }
+    if (name == "--ipx-log") return void(o.ipx_log = needs_value(name, value));
     if (name == "--shot") {
         std::size_t colon = value.find(':');
         if (colon == std::string::npos || colon + 1 == value.size())
@@ -102,11 +158,32 @@ const char* machine_options_help() {
            "  --wav=FILE          write the sound output on the virtual clock (headless)\n"
            "  --time=SECONDS      the calendar clock at start, in seconds since 1970\n"
            "  --data=DIR          the data folder holding pcx/ and snd/\n"
-           "  --scale=N           window size: N times 320 by 240 (default 3)\n"
-           "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
-           "  --no-aspect         square pixels instead of the 4:3 of a CRT\n"
-           "  --nosound           no sound card\n"
-           "  --help              this text\n";
+           "  --scale=N           window size: N times 320 by 240 (default 3, or the\n"
+           "                      size the window had last time); reduced to fit the desktop\n"
+           "  --fullscreen        start in fullscreen (Alt+Enter toggles); --windowed: not\n"
+           "  --no-aspect         square pixels instead of the 4:3 of a CRT; --aspect: 4:3\n"
+           "  --nosound           no sound card; --sound: the sound card\n"
+           "  --no-pause          keep running while the window is in the background or\n"
+           "                      minimised (by default the machine's clock stops)\n"
+           "  --grab              keep the pointer in the window and read relative motion\n"
+           "                      (Ctrl+F10 releases it and takes it again)\n"
+           "  --captures=DIR      the folder of F12's screenshots\n"
+           "  --realtime          headless, but paced to real time (for network play)\n"
+           "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
+           "                      on the local network; the window's default), local\n"
+           "                      (this computer's stations only), virtual (alone on a\n"
+           "                      network inside the machine; the headless default), none,\n"
+           "                      or tunnel:HOST[:PORT] (an IPX tunnel server, port 213\n"
+           "                      unless given: play over the internet)\n"
+           "  --station=N         station N of this computer (default 0): several\n"
+           "                      programs on one computer play together, each with\n"
+           "                      its own number\n"
+           "  --ipx-port=N        the UDP port every station listens on (default 13330)\n"
+           "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
+           "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
+           "  --help              this text\n"
+           "The window remembers its size, fullscreen, aspect and sound choice in\n"
+           "$XDG_CONFIG_HOME/brumelt/settings.conf; an option given here wins.\n";
 }
 
 }  // namespace host

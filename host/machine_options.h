@@ -16,13 +16,36 @@ struct MachineOptions {
     bool aspect = true;  // 320 by 200 shown as 4:3
     bool sound = true;
     bool help = false;
+    bool pause_away = true;  // the clock stops while the window is away
+    bool grab = false;       // the pointer confined to the window, relative motion
     int scale = 3;
+    // Which of the remembered settings the command line gave: these win
+    // over the settings file.
+    struct {
+        bool scale = false, fullscreen = false, aspect = false, sound = false;
+    } given;
+    // The window's size in points from the settings file (when --scale is
+    // not given); 0 for none.
+    int window_w = 0, window_h = 0;
+    std::string settings_file;  // where the window host keeps them; empty: nowhere
+    std::string captures_dir;   // F12's folder; empty: the XDG pictures or data folder
     std::string data_dir;  // empty: <executable's folder>/data
     std::string play, record, wav;
     std::string shots_dir;  // where a script's shot lines write; empty: the script's folder
     std::vector<std::pair<std::uint64_t, std::string>> shots;  // frame, PNG file
     std::optional<double> seconds;                             // virtual seconds
     std::optional<long> calendar;                              // time() at start
+    bool realtime = false;  // headless, paced to real time
+    // The network under the IPX driver: the local network, this computer
+    // alone, a tunnel server, the headless host's virtual network (alone on
+    // it), or none.
+    enum class Ipx { standard, lan, local, tunnel, virtual_net, none } ipx = Ipx::standard;
+    std::string tunnel_host;
+    int tunnel_port = 213;
+    int station = 0;
+    int ipx_port = 13330;
+    int ipx_loss = 0;  // percent, dropped on receipt (test option)
+    std::string ipx_log;
 };
 
 struct OptionError : std::runtime_error {

@@ -12,8 +12,10 @@
 #include "pc/dos.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/network.h"
 #include "pc/regs.h"
 #include "sdl/window_host.h"
+#include "settings.h"
 
 namespace host {
 namespace {
@@ -27,14 +29,45 @@ std::filesystem::path executable_dir() {
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
 void boot() { set_video_mode(0x03); }
 
-std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
+// The network card and its IPX driver, as the options ask; the virtual
+// network lives as long as the run.
+void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork>& virtual_net) {
+    using I = MachineOptions::Ipx;
+    I kind = o.ipx == I::standard ? (o.headless ? I::virtual_net : I::lan) : o.ipx;
+    pc::ipx_log_to(o.ipx_log);
+    switch (kind) {
+    case I::none: return;
+    case I::tunnel: {
+        pc::TunnelOptions t;
+        t.host = o.tunnel_host;
+        t.port = word(o.tunnel_port);
+        pc::ipx_install(pc::tunnel_link(t));
+        return;
+    }
+    case I::virtual_net:
+        virtual_net = std::make_unique<pc::VirtualNetwork>();
+        pc::ipx_install(virtual_net->station({0x02, 0, 0, 0, 0, byte(1 + o.station)}));
+        return;
+    default: {
+        pc::LanOptions lan;
+        lan.port = word(o.ipx_port);
+        lan.station = o.station;
+        lan.loopback_only = kind == I::local;
+        lan.loss_percent = o.ipx_loss;
+        pc::ipx_install(pc::lan_link(lan));
+        return;
+    }
+    }
+}
+
+std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
-    return std::make_unique<WindowHost>(o, name);
+    return std::make_unique<WindowHost>(o, name, std::move(setup));
 }
 
 }  // namespace
 
-int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway away) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
     MachineOptions options;
     try {
@@ -47,17 +80,30 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         std::fputs(machine_options_help(), stdout);
         return 0;
     }
+    if (away == WhenAway::run_on) options.pause_away = false;
+    WindowSetup setup;
+    if (!options.headless) {
+        // the settings that stay, under what the command line says
+        std::string path = settings_path();
+        Settings file = path.empty() ? Settings{} : read_settings(path);
+        apply_settings(options, file, path);
+        MachineOptions plain;
+        apply_settings(plain, file, path);
+        setup.saved = settings_of(plain);
+        setup.title = title ? title(argc, argv) : "Brumelt - " + name;
+    }
+    if (options.data_dir.empty()) options.data_dir = (executable_dir() / "data").string();
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
     pc::set_text_font(console_font);
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
-    pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
+    pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);
     boot();
     std::unique_ptr<ScriptedHost> machine_host;
     try {
-        machine_host = make_host(options, name);
+        machine_host = make_host(options, name, std::move(setup));
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
@@ -68,6 +114,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
                     : options.headless                  ? pc::power_on_calendar
                                                         : long(std::time(nullptr));
     pc::set_host(machine_host.get());
+    std::unique_ptr<pc::VirtualNetwork> virtual_net;
+    install_network(options, virtual_net);
     int code;
     try {
         machine_host->start(calendar);
@@ -77,6 +125,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         code = e.code;
     }
     pc::audio_close();
+    pc::ipx_install(nullptr);  // the program's sockets close with it
+    pc::ipx_log_to("");
     pc::set_host(nullptr);
     return code;
 }

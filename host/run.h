@@ -2,6 +2,7 @@
 // with "--") out of the command line, sets up the window or headless host,
 // runs 'program' with the rest and returns its exit code.
 #pragma once
+#include <string>
 
 namespace host {
 
@@ -13,7 +14,17 @@ constexpr int exit_time_limit = 124;
 // console-data's font, the text screen's font on this computer.
 constexpr const char* console_font = "/usr/share/consolefonts/default8x16.psf.gz";
 
-// 'cwd' is the program's DOS directory ("C:\\BIN", "C:\\PCX").
-int run(int argc, char** argv, const char* cwd, int (*program)(int, char**));
+// The window's title from the program's own words (the machine's taken
+// out already).
+using WindowTitle = std::string (*)(int argc, char** argv);
+
+// Whether the machine's clock stops while the window is away. A network
+// match runs on: the other stations do not wait for this one.
+enum class WhenAway { pause, run_on };
+
+// 'cwd' is the program's DOS directory ("C:\\BIN", "C:\\PCX"). Without a
+// title the window is called "Brumelt - <program>".
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title = nullptr,
+        WhenAway away = WhenAway::pause);
 
 }  // namespace host
