@@ -23,7 +23,7 @@ build-clang: setup
 	cmake --build --preset clang -j $(JOBS)
 
 run: build
-	./build/brumlevel $(ARGS)
+	./build/brumelt $(ARGS)
 
 test: build build-asan build-clang
 	ctest --preset default -j $(JOBS)

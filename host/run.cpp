@@ -26,6 +26,17 @@ std::filesystem::path executable_dir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The data folder: beside the executable in the build tree, in its share
+// folder once installed, wherever the program is started from.
+std::filesystem::path default_data_dir() {
+    const std::filesystem::path beside = executable_dir() / "data";
+    const std::filesystem::path installed = executable_dir() / BRUMELT_INSTALLED_DATA;
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) || !std::filesystem::is_directory(installed, ec)
+               ? beside
+               : installed.lexically_normal();
+}
+
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
 void boot() { set_video_mode(0x03); }
 
@@ -81,6 +92,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;
+    if (options.data_dir.empty()) options.data_dir = default_data_dir().string();
     WindowSetup setup;
     if (!options.headless) {
         // the settings that stay, under what the command line says
@@ -92,7 +104,6 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         setup.saved = settings_of(plain);
         setup.title = title ? title(argc, argv) : "Brumelt - " + name;
     }
-    if (options.data_dir.empty()) options.data_dir = (executable_dir() / "data").string();
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
@@ -124,6 +135,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     } catch (const pc::ProgramExit& e) {
         code = e.code;
     }
+    // the programs end with 1 only on an error they cannot play through
+    if (code == 1) machine_host->fatal_error(pc::text_screen());
     pc::audio_close();
     pc::ipx_install(nullptr);  // the program's sockets close with it
     pc::ipx_log_to("");

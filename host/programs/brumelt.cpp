@@ -2,8 +2,7 @@
 #include <string>
 
 #include "host/run.h"
-
-int brumelt_main(int argc, char** argv);
+#include "shell/brumelt.h"
 
 int main(int argc, char** argv) {
     return host::run(argc, argv, "C:\\BIN", brumelt_main, [](int, char**) { return std::string("Brumelt"); });

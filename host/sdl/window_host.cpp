@@ -1,6 +1,7 @@
 #include "window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "gamepad.h"
 #include "icon.h"
 #include "pc/dos.h"
+#include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
 #include "sdl_keys.h"
 #include "x11_display.h"
@@ -517,6 +519,14 @@ void WindowHost::start(long calendar) {
 }
 
 WindowHost::~WindowHost() = default;
+
+void WindowHost::fatal_error(const std::string& screen) {
+    if (!impl_->renderer || isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
+    const std::string title = impl_->name + " stopped";
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), pc::cp437_to_utf8(screen).c_str(),
+                                 impl_->window) != 0)
+        std::fprintf(stderr, "machine: no message box (%s)\n", SDL_GetError());
+}
 
 bool WindowHost::has_display() const { return impl_->renderer != nullptr; }
 

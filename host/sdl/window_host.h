@@ -29,6 +29,9 @@ public:
     void retrace(std::uint64_t frame) override;
     bool audio_open(int rate, int block, const pc::AudioPull& pull) override;
     void audio_close() override;
+    // Started without a terminal (from a desktop entry), the player sees the
+    // message in a box before the program ends.
+    void fatal_error(const std::string& screen) override;
 
 private:
     struct Impl;
