@@ -1,6 +1,6 @@
 #include "machine_options.h"
 
-#include <charconv>
+#include "numbers.h"
 
 namespace host {
 namespace {
@@ -8,8 +8,7 @@ namespace {
 template <class T>
 T number(const std::string& option, const std::string& text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    if (!parse_number(text, value))
         throw OptionError("machine option " + option + ": not a number: '" + text + "'");
     return value;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "console_font.h"
 #include "headless/headless_host.h"
 #include "machine_options.h"
 #include "pc/dos.h"
@@ -50,7 +51,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
-    pc::set_text_font(console_font);
+    pc::set_text_font(read_gzip(console_font));
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
     pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
     pc::set_cwd(cwd);

@@ -10,9 +10,6 @@ constexpr int exit_bad_option = 64;
 constexpr int exit_script_error = 65;
 constexpr int exit_time_limit = 124;
 
-// console-data's font, the text screen's font on this computer.
-constexpr const char* console_font = "/usr/share/consolefonts/default8x16.psf.gz";
-
 // 'cwd' is the program's DOS directory ("C:\\BIN", "C:\\PCX").
 int run(int argc, char** argv, const char* cwd, int (*program)(int, char**));
 

@@ -1,0 +1,96 @@
+// The page's side of the web host: the canvas, the pointer and keys, the
+// page's audio, the console text; the machine calls in through Module.brumelt.
+(function () {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const consoleText = document.getElementById('console');
+  const status = document.getElementById('status');
+  const brumelt = { shownFrame: -1, exitCode: null };
+  Module.brumelt = brumelt;
+  Module.canvas = canvas;
+  Module.thisProgram = document.body.dataset.program;
+  Module.arguments = new URLSearchParams(location.search).getAll('arg');
+
+  const print = text => { consoleText.textContent += text; };
+  brumelt.print = print;
+  Module.print = line => print(line + '\n');
+  Module.printErr = line => print(line + '\n');
+
+  brumelt.draw = (rgba, w, h, frame) => {
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    brumelt.shownFrame = frame;
+  };
+
+  // The pointer, absolute over the picture; buttons as the mouse driver numbers them.
+  let buttons = 0;
+  const pointer = (e, now) => {
+    const r = canvas.getBoundingClientRect();
+    buttons = now;
+    Module._web_pointer((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, now);
+  };
+  const bit = b => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 0);
+  canvas.addEventListener('mousedown', e => { canvas.focus(); pointer(e, buttons | bit(e.button)); e.preventDefault(); });
+  window.addEventListener('mouseup', e => pointer(e, buttons & ~bit(e.button)));
+  window.addEventListener('mousemove', e => pointer(e, buttons));
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+
+  // Keys: the machine maps KeyboardEvent.code and the typed character with the
+  // window host's table. Keys it does not take stay the browser's.
+  window.addEventListener('keydown', e => {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    const typed = [...e.key].length === 1 ? e.key : '';
+    if (Module.ccall('web_key', 'boolean', ['string', 'string'], [e.code, typed])) e.preventDefault();
+  });
+
+  // Sound: the page may only start its audio on the player's first click or key.
+  let audio = null, wanted = null, block = null;
+  const startAudio = () => {
+    if (audio || !wanted) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    audio = new Context({ sampleRate: wanted.rate });
+    const node = audio.createScriptProcessor(wanted.block, 0, 1);
+    block = Module._malloc(wanted.block);
+    node.onaudioprocess = e => {
+      const out = e.outputBuffer.getChannelData(0);
+      Module._web_audio_pull(block, out.length);
+      for (let i = 0; i < out.length; i++) out[i] = HEAP8[block + i] / 128;
+    };
+    node.connect(audio.destination);
+    if (document.hidden) audio.suspend();
+  };
+  brumelt.audioOpen = (rate, samples) => {
+    if (!(window.AudioContext || window.webkitAudioContext)) return false;
+    // a ScriptProcessor takes a power of two from 256 to 16384
+    let size = 256;
+    while (size < samples && size < 16384) size *= 2;
+    wanted = { rate: rate, block: size };
+    return true;
+  };
+  brumelt.audioClose = () => {
+    wanted = null;
+    if (audio) { audio.close(); audio = null; }
+  };
+  for (const type of ['mousedown', 'keydown', 'touchstart'])
+    window.addEventListener(type, startAudio, true);
+
+  // A hidden page stops the clock (the machine waits for it to show) and the sound.
+  document.addEventListener('visibilitychange', () => {
+    if (!audio) return;
+    if (document.hidden) audio.suspend(); else audio.resume();
+  });
+
+  Module.onRuntimeInitialized = () => { status.remove(); canvas.focus(); };
+  const ended = code => {
+    brumelt.exitCode = code;
+    document.body.classList.add('ended');
+  };
+  Module.onExit = code => {
+    ended(code);
+    print('\n[' + Module.thisProgram + ' ended with status ' + code + ']\n');
+  };
+  Module.onAbort = what => {
+    ended(-1);
+    print('\n[the program stopped: ' + what + ']\n');
+  };
+})();

@@ -1,0 +1,60 @@
+// host::run in a page: the machine options from the page's address, the web
+// host, the data folder and the console font packed into the page's files.
+#include "host/run.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../machine_options.h"
+#include "pc/dos.h"
+#include "pc/machine/machine.h"
+#include "pc/regs.h"
+#include "web_host.h"
+
+namespace host {
+namespace {
+
+// Where the build packs console-data's font, unpacked.
+constexpr const char* page_console_font = "/consolefont.psf";
+
+std::vector<byte> read_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+    std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
+    MachineOptions options;
+    try {
+        options = take_machine_options(argc, argv);
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        return exit_bad_option;
+    }
+    pc::reset();
+    pc::set_text_font(read_file(page_console_font));
+    pc::set_data_dir("/data");
+    pc::set_cwd(cwd);
+    set_video_mode(0x03);  // what DOS leaves behind before a program starts
+    WebHost web(options, name);
+    if (!options.sound) pc::set_sound_device_available(false);
+    pc::set_host(&web);
+    int code;
+    try {
+        web.start(options.calendar ? *options.calendar : long(std::time(nullptr)));
+        code = program(argc, argv);
+        dos::exit(code);
+    } catch (const pc::ProgramExit& e) {
+        code = e.code;
+    }
+    pc::audio_close();
+    pc::set_host(nullptr);
+    return code;
+}
+
+}  // namespace host
