@@ -61,6 +61,7 @@ void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h);
 void mouse_set(int x, int y, int buttons);  // driver units, clamped to its range
 void key_push(byte ascii, byte scan);       // dropped when the buffer is full
 void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max);
+void mouse_position(int& x, int& y);  // where the pointer is now, driver units
 
 void set_display_available(bool available);
 void set_sound_device_available(bool available);

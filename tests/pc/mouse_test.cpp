@@ -63,4 +63,49 @@ TEST_F(Mouse, PowerOnIsTheCornerWithoutButtons) {
     EXPECT_EQ(r.x.dx, 0);
 }
 
+// A tap between two reads: pressed once, then released.
+TEST_F(Mouse, AClickBetweenTwoReadsIsReadPressedOnceThenReleased) {
+    call(0x00);
+    pc::mouse_set(100, 50, 1);
+    pc::mouse_set(100, 50, 0);
+    EXPECT_EQ(call(0x03).x.bx, 1);
+    EXPECT_EQ(call(0x03).x.bx, 0);
+    EXPECT_EQ(call(0x03).x.bx, 0);
+    // both buttons tapped, the right one still held
+    pc::mouse_set(100, 50, 3);
+    pc::mouse_set(100, 50, 2);
+    EXPECT_EQ(call(0x03).x.bx, 3);
+    EXPECT_EQ(call(0x03).x.bx, 2);
+}
+
+TEST_F(Mouse, AHeldPressReadsHeldAndAQuickReleaseAndPressReadsReleasedOnce) {
+    call(0x00);
+    pc::mouse_set(10, 10, 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(call(0x03).x.bx, 1) << i;
+    pc::mouse_set(10, 10, 0);
+    pc::mouse_set(10, 10, 1);
+    EXPECT_EQ(call(0x03).x.bx, 0);
+    EXPECT_EQ(call(0x03).x.bx, 1);
+    pc::mouse_set(10, 10, 0);
+    EXPECT_EQ(call(0x03).x.bx, 0);
+}
+
+TEST_F(Mouse, PressAndReleaseCountersCountEveryClickWithItsPlace) {
+    call(0x00);
+    pc::mouse_set(10, 20, 1);
+    pc::mouse_set(10, 20, 0);
+    pc::mouse_set(30, 40, 1);
+    pc::mouse_set(30, 40, 0);
+    pc::mouse_set(50, 60, 2);
+    REGS r = call(0x05, 0);
+    EXPECT_EQ(r.x.ax, 2) << "the right button is down now";
+    EXPECT_EQ(r.x.bx, 2);
+    EXPECT_EQ(r.x.cx, 30);
+    EXPECT_EQ(r.x.dx, 40);
+    EXPECT_EQ(call(0x05, 0).x.bx, 0) << "the count clears when read";
+    EXPECT_EQ(call(0x05, 1).x.bx, 1);
+    EXPECT_EQ(call(0x06, 0).x.bx, 2);
+    EXPECT_EQ(call(0x06, 1).x.bx, 0);
+}
+
 }  // namespace
