@@ -2,7 +2,7 @@
 # runs every test. Both install what is missing and build first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build build-asan bench contact clean
+.PHONY: run test setup build build-asan web web-if-possible bench contact clean
 
 setup:
 	@scripts/install-deps.sh
@@ -15,10 +15,22 @@ build-asan: setup
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# The programs as web pages: build-web/<program>/ holds index.html, index.js,
+# index.wasm and index.data, for any static web server.
+web: build
+	@command -v emcc >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# make test builds the pages where emscripten is; elsewhere their test skips.
+web-if-possible: build
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "make test: emscripten is not installed here: no web pages, their test skips"; fi
+
 run: build
 	./build/brumlevel $(ARGS)
 
-test: build build-asan
+test: build build-asan web-if-possible
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -31,4 +43,4 @@ contact: build
 	cmake --build --preset default --target contact-sheets
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-web

@@ -162,6 +162,9 @@ EMSCRIPTEN_KEEPALIVE bool web_key(const char* code, const char* typed) {
     return true;
 }
 
+// The frame the machine is in: the page's test reads it.
+EMSCRIPTEN_KEEPALIVE double web_frame() { return double(pc::frame_count()); }
+
 EMSCRIPTEN_KEEPALIVE void web_audio_pull(std::int8_t* out, int samples) {
     if (host::the_host) host::the_host->pull_audio(out, samples);
 }
