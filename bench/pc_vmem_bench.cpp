@@ -1,12 +1,12 @@
-// The machine's video-memory block forms on the frame path. Each iteration
-// also copies 64,000 bytes with memcpy, timed apart, so "x_memcpy" is the
-// operation's time over the memcpy's in the same run, interleaved.
+// The machine's video-memory block forms on the frame path, each against a
+// 64,000-byte memcpy in the same run ("x_memcpy").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "against_memcpy.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
@@ -15,33 +15,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void unchained_13h_with_pictures() {
     pc::reset();
     vga_steps::unchained_13h();
     for (int p = 0; p < 4; ++p)
         for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(a * 7 + p);
-}
-
-template <class F>
-void against_memcpy(benchmark::State& state, F op) {
-    static std::vector<byte> src(64000, 7), dst(64000);
-    double op_s = 0, memcpy_s = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        op();
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(src.data());
-        std::memcpy(dst.data(), src.data(), 64000);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        op_s += std::chrono::duration<double>(t1 - t0).count();
-        memcpy_s += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    state.counters["x_memcpy"] = op_s / memcpy_s;
 }
 
 // A whole page, page 3 to page 0, through the latches: write mode 1, all planes.

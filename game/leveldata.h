@@ -57,11 +57,9 @@ inline constexpr std::int16_t lache = -30;  // level 2's flyer just hit: drops i
 }  // namespace etat
 
 // Out of sight: the banners before the reward (px) and the bonus message
-// once down (py); the banners after crossing; the automatic-fire label until
-// taken.
+// once down (py); the banners after crossing.
 inline constexpr std::int16_t gare = -200;
 inline constexpr std::int16_t passee = -201;
-inline constexpr std::int16_t gare_label = -250;
 // The bonus message's py set by a hit: the message starts.
 inline constexpr std::int16_t depart_message = -50;
 
@@ -69,8 +67,8 @@ inline constexpr std::int16_t depart_message = -50;
 namespace hud_index {
 inline constexpr int label = 10;       // "score"
 inline constexpr int message = 11;     // the bonus message
-inline constexpr int banderole1 = 12;  // the reward banners
-inline constexpr int banderole2 = 13;
+inline constexpr int banderole1 = 12;  // the reward banners, crossing to the right
+inline constexpr int banderole2 = 13;  // and to the left
 inline constexpr int arme = 14;        // level 1: automatic-fire label; 2 and 4: the bazooka
 inline constexpr int munition = 15;    // a rocket
 }  // namespace hud_index

@@ -66,9 +66,7 @@ void image(scene1& n, const options& o, long start, long end) {
 }
 
 void libere(scene1& n) {
-    liberer(n.monstre, 6);
-    liberer(n.decor, n.nbdecor);
-    liberer(n.chiffre, n.nbchiffre);
-    liberer(n.bonus, n.nbbonus);
+    for (spritetyp& s : n.monstre) freesprite(&s);
+    n.libere_decor_chiffres_bonus();
     freesprite(&n.soleil);
 }

@@ -36,8 +36,6 @@ void image(scene2& n, const options& o, long start, long end) {
 }
 
 void libere(scene2& n) {
-    liberer(n.monstre, 6);
-    liberer(n.decor, n.nbdecor);
-    liberer(n.chiffre, n.nbchiffre);
-    liberer(n.bonus, n.nbbonus);
+    for (spritetyp& s : n.monstre) freesprite(&s);
+    n.libere_decor_chiffres_bonus();
 }

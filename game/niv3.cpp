@@ -76,7 +76,5 @@ void image(scene3& n, const options& o, long start, long end) {
 
 void libere(scene3& n) {
     for (int i : {0, 2, 3, 5}) freesprite(&n.monstre[i]);
-    liberer(n.decor, n.nbdecor);
-    liberer(n.chiffre, n.nbchiffre);
-    liberer(n.bonus, n.nbbonus);
+    n.libere_decor_chiffres_bonus();
 }

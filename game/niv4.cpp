@@ -36,7 +36,5 @@ void image(scene4& n, const options& o, long start, long end) {
 
 void libere(scene4& n) {
     for (int i : {0, 2, 3, 5}) freesprite(&n.monstre[i]);
-    liberer(n.decor, n.nbdecor);
-    liberer(n.chiffre, n.nbchiffre);
-    liberer(n.bonus, n.nbbonus);
+    n.libere_decor_chiffres_bonus();
 }

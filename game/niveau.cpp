@@ -104,10 +104,6 @@ void affbazooka(joueur& j, spritetyp* chiffre, spritetyp* bonus, std::int16_t* b
     if (*bazouk != 0) explosion(11, nbimage, bazouk, bonus);
 }
 
-void liberer(spritetyp* s, int n) {
-    for (int i = 0; i < n; ++i) freesprite(&s[i]);
-}
-
 void finniveau() {
     dos::delay(500);
     ourexitproc();

@@ -25,6 +25,5 @@ void affdebug(const joueur& j, word nbimage, long start, long end, spritetyp* ch
 // Levels 2 and 4 once the bazooka is held: the bazooka and its rockets, and
 // the explosion while it runs.
 void affbazooka(joueur& j, spritetyp* chiffre, spritetyp* bonus, std::int16_t* bazouk, word nbimage);
-void liberer(spritetyp* s, int n);
 // The last frame stays 500 ms on screen, then the level's sounds go.
 void finniveau();

@@ -23,6 +23,14 @@ struct scene {
     spritetyp bonus[NBBONUS]{};
     spritetyp chiffre[NBCHIFFRE]{};
     word nbimage = 0;
+
+    // The scenery, the HUD pictures and the bonus objects; the marmot
+    // pictures differ from level to level.
+    void libere_decor_chiffres_bonus() {
+        for (spritetyp& s : decor) freesprite(&s);
+        for (spritetyp& s : chiffre) freesprite(&s);
+        for (spritetyp& s : bonus) freesprite(&s);
+    }
 };
 
 // Level 1: the sun.

@@ -94,89 +94,11 @@ TEST(Niv1, TheDebugOverlayShowsFiveNumbersAtTheLeft) {
     EXPECT_EQ(differe(144, 200), 0);
 }
 
-// Plays level 1: clicks a marmot on its rest line once it sees it standing
-// well out of its hole, never twice in one appearance, and counts what each
-// click must have scored.
-class Tireur : public Partie {
-public:
-    Tireur() {
-        pc::reset();
-        pc::set_data_dir(BRUMELT_DATA_DIR);
-        loadpcx("..\\pcx\\sprite01.pcx");
-        for (const piece& p : sprite01) {
-            if (p.dest == tableau::monstre && p.index < 3) monstre[p.index] = coupe(p);
-            if (p.dest != tableau::decor) continue;
-            const image_vue d = coupe(p);
-            for (int y = 0; y < d.h; ++y)
-                for (int x = 0; x < d.w; ++x)
-                    if (d.px[y * d.w + x]) cache[(p.py + y) * 320 + p.px + x] = true;
-        }
-    }
-
-    // How far marmot k stands out of its hole on screen, or -1 when its
-    // unhit picture is not seen. Snow may have brightened a pixel (+128).
-    int hauteur(const trou& t, const ecran& e) const {
-        const image_vue& m = monstre[t.typspr];
-        int meilleur = -1, meilleurs_accords = 0;
-        for (int dy = 0; dy <= 14; ++dy) {
-            int vus = 0, accords = 0;
-            for (int y = 0; y < m.h; ++y)
-                for (int x = 0; x < m.w; ++x) {
-                    const int sx = t.x + x, sy = t.y - dy + y;
-                    const byte v = m.px[y * m.w + x];
-                    if (!v || sy > 199 || cache[sy * 320 + sx]) continue;
-                    ++vus;
-                    accords += e.at(sx, sy) == v || e.at(sx, sy) == (v | 128);
-                }
-            if (vus >= 12 && accords * 10 >= vus * 9 && accords > meilleurs_accords)
-                meilleur = dy, meilleurs_accords = accords;
-        }
-        return meilleur;
-    }
-
-    void joue(std::uint64_t n, const ecran& e) override {
-        // The level lasts a little more than 59 s from its first frame:
-        // clicks stop well before, so that each is played.
-        if (n > 58 * 70 || clic_en_cours) {
-            clic_en_cours = false;
-            souris(0, 0, 0);
-            return;
-        }
-        for (std::size_t k = 0; k < std::size(niveau1_marmots); ++k) {
-            const trou& t = niveau1_marmots[k];
-            if (n < repos[k] || hauteur(t, e) < 4) continue;
-            souris(t.x + monstre[t.typspr].w / 2, t.y, gauche);
-            clic_en_cours = true;
-            repos[k] = n + 8;
-            points += t.typspr + 1;
-            ++coups;
-            return;
-        }
-        souris(0, 0, 0);
-    }
-
-    image_vue monstre[3];
-    std::vector<bool> cache = std::vector<bool>(320 * 200);
-    std::uint64_t repos[9]{};
-    bool clic_en_cours = false;
-    int points = 0, coups = 0;
-};
-
 TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
-    Tireur p;
-    // A click point is in no other marmot's reach and on no bonus.
-    for (const trou& t : niveau1_marmots) {
-        const int cx = t.x + p.monstre[t.typspr].w / 2, cy = t.y;
-        for (const trou& u : niveau1_marmots) {
-            if (&u == &t) continue;
-            const bool dans = cx >= u.x && cx <= u.x + p.monstre[u.typspr].w && cy >= u.y - 14 && cy <= u.y;
-            EXPECT_FALSE(dans) << t.x << "," << t.y << " reaches " << u.x << "," << u.y;
-        }
-        for (const piece& b : sprite01) {
-            if (b.dest != tableau::bonus || b.vy == 0) continue;
-            EXPECT_FALSE(cx >= b.px && cx <= b.px + b.w && cy >= b.py + 2 && cy <= b.py + b.h + 1);
-        }
-    }
+    pc::reset();
+    const memoire m(1);
+    points_de_clic_a_l_ecart(m);
+    Tireur p(m);
     const word score = p.lance(droitier());
     ASSERT_GT(p.coups, 50);
     EXPECT_EQ(score, p.points + 25);  // with the reward for the 51st hit
@@ -188,7 +110,8 @@ TEST(Niv1, AScriptedPlayerScoresWhatItsHitsAreWorth) {
 
 // The piece of a table that becomes element 'index' of 'dest'.
 const piece& element(std::span<const piece> table, tableau dest, int index) {
-    return *std::find_if(table.begin(), table.end(), [&](const piece& p) { return p.dest == dest && p.index == index; });
+    return *std::find_if(table.begin(), table.end(),
+                         [&](const piece& p) { return p.dest == dest && p.index == index; });
 }
 
 // Picture i stands at (x, y): every pixel of it that is not transparent and

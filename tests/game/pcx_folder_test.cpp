@@ -9,7 +9,11 @@ namespace {
 
 class PcxFolder : public ::testing::Test {
 protected:
-    void TearDown() override { dossier_pcx = "..\\pcx\\"; }
+    // The working directory outlives a reset: the next test finds C:\BIN.
+    void TearDown() override {
+        dossier_pcx = "..\\pcx\\";
+        pc::set_cwd("C:\\BIN");
+    }
 };
 
 TEST_F(PcxFolder, TheNetworkProgramLoadsTheMatchAndTheLettersFromTheWorkingDirectory) {

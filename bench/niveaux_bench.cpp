@@ -1,0 +1,81 @@
+// One frame of each level with the game's own pictures: the frame as the
+// level draws it, then the shown page turned into the host's 32-bit
+// picture; each against a 64,000-byte memcpy in the same run ("x_memcpy").
+// The mouse stays still and fires nothing; the busy forms keep an explosion
+// (levels 2 and 4) or the lightning (level 3) running in every frame.
+#include <benchmark/benchmark.h>
+
+#include "against_memcpy.h"
+#include "game/scenes.h"
+#include "pc/dos.h"
+#include "pc/machine/machine.h"
+#include "pc/xms.h"
+#include "shell/sounds.h"
+
+namespace {
+
+template <class S, class F>
+void niveau(benchmark::State& state, F chaque) {
+    pc::reset();
+    pc::set_sound_device_available(false);
+    pc::set_data_dir(BRUMELT_DATA_DIR);
+    init_xms();
+    init_mouse();
+    initsounds();
+    dos::srand(1234);
+    init_modex();
+    S n;
+    options o{};
+    o.sens_x = 48, o.sens_y = 72, o.doub = 5000;
+    long start;
+    if constexpr (requires { installe(n, o); })
+        start = installe(n, o);
+    else
+        start = installe(n, o, 0);
+    pc::mouse_set(600, 380, 0);
+    std::vector<std::uint32_t> rgb;
+    int w, h;
+    against_memcpy(state, [&] {
+        chaque(n);
+        ++n.nbimage;
+        image(n, o, start, start);
+        pc::displayed_rgb32(rgb, w, h);
+        benchmark::DoNotOptimize(rgb.data());
+    });
+    libere(n);
+    ourexitproc();
+}
+
+void rien(auto&) {}
+
+// The bazooka held, an explosion at the middle of the screen always running.
+void explose(auto& n) {
+    n.j1.arme[1] = 1, n.j1.ammo[1] = 5;
+    if (n.bazouk != 0) return;
+    for (int i = 11; i <= 15; ++i) {
+        n.bonus[i].px = std::int16_t(160 - n.bonus[i].dtx / 2);
+        n.bonus[i].py = std::int16_t(100 - n.bonus[i].dty / 2);
+    }
+    n.bazouk = 1;
+}
+
+void foudre(scene3& n) {
+    if (n.magie == 0) n.magie = 1;
+}
+
+void BM_niveau1(benchmark::State& s) { niveau<scene1>(s, rien<scene1>); }
+void BM_niveau2(benchmark::State& s) { niveau<scene2>(s, rien<scene2>); }
+void BM_niveau2_explosion(benchmark::State& s) { niveau<scene2>(s, explose<scene2>); }
+void BM_niveau3(benchmark::State& s) { niveau<scene3>(s, rien<scene3>); }
+void BM_niveau3_eclairs(benchmark::State& s) { niveau<scene3>(s, foudre); }
+void BM_niveau4(benchmark::State& s) { niveau<scene4>(s, rien<scene4>); }
+void BM_niveau4_explosion(benchmark::State& s) { niveau<scene4>(s, explose<scene4>); }
+BENCHMARK(BM_niveau1)->UseManualTime();
+BENCHMARK(BM_niveau2)->UseManualTime();
+BENCHMARK(BM_niveau2_explosion)->UseManualTime();
+BENCHMARK(BM_niveau3)->UseManualTime();
+BENCHMARK(BM_niveau3_eclairs)->UseManualTime();
+BENCHMARK(BM_niveau4)->UseManualTime();
+BENCHMARK(BM_niveau4_explosion)->UseManualTime();
+
+}  // namespace
