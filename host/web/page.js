@@ -22,17 +22,22 @@
     brumelt.shownFrame = frame;
   };
 
-  // The pointer, absolute over the picture; buttons as the mouse driver numbers them.
-  let buttons = 0;
-  const pointer = (e, now) => {
+  // The pointer (a mouse, a finger, a pen), absolute over the picture; its
+  // buttons numbered as the mouse driver numbers them. Captured while pressed,
+  // so a release outside the picture still reaches the machine.
+  const pointer = e => {
     const r = canvas.getBoundingClientRect();
-    buttons = now;
-    Module._web_pointer((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, now);
+    Module._web_pointer((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.buttons & 7);
   };
-  const bit = b => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 0);
-  canvas.addEventListener('mousedown', e => { canvas.focus(); pointer(e, buttons | bit(e.button)); e.preventDefault(); });
-  window.addEventListener('mouseup', e => pointer(e, buttons & ~bit(e.button)));
-  window.addEventListener('mousemove', e => pointer(e, buttons));
+  canvas.addEventListener('pointerdown', e => {
+    canvas.focus();
+    try { canvas.setPointerCapture(e.pointerId); } catch (lost) { /* a pointer already gone */ }
+    pointer(e);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', pointer);
+  canvas.addEventListener('pointermove', pointer);
+  canvas.addEventListener('pointercancel', e => pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }));
   canvas.addEventListener('contextmenu', e => e.preventDefault());
 
   // Keys: the machine maps KeyboardEvent.code and the typed character with the
@@ -71,7 +76,7 @@
     wanted = null;
     if (audio) { audio.close(); audio = null; }
   };
-  for (const type of ['mousedown', 'keydown', 'touchstart'])
+  for (const type of ['pointerdown', 'keydown'])
     window.addEventListener(type, startAudio, true);
 
   // A hidden page stops the clock (the machine waits for it to show) and the sound.

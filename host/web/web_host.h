@@ -12,6 +12,7 @@
 #include "../keys.h"
 #include "../machine_options.h"
 #include "pc/machine/host.h"
+#include "pc/machine/machine.h"
 
 namespace host {
 
@@ -20,6 +21,8 @@ public:
     WebHost(const MachineOptions& options, const std::string& program_name);
     void start(long calendar);
     void retrace(std::uint64_t frame) override;
+    // What the card shows when the program has ended (its last words on the text screen).
+    void show_last_picture() { present(pc::frame_count()); }
     void console_out(std::string_view bytes) override;
     bool audio_open(int rate, int block, const pc::AudioPull& pull) override;
     void audio_close() override;

@@ -1,5 +1,6 @@
 // host::run in a page: the machine options from the page's address, the web
 // host, the data folder and the console font packed into the page's files.
+// The program's last picture stays in the page when it ends.
 #include "host/run.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     }
     pc::reset();
     pc::set_text_font(read_file(page_console_font));
-    pc::set_data_dir("/data");
+    pc::set_data_dir(options.data_dir.empty() ? "/data" : options.data_dir);
     pc::set_cwd(cwd);
     set_video_mode(0x03);  // what DOS leaves behind before a program starts
     WebHost web(options, name);
@@ -52,6 +53,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     } catch (const pc::ProgramExit& e) {
         code = e.code;
     }
+    web.show_last_picture();
     pc::audio_close();
     pc::set_host(nullptr);
     return code;

@@ -142,9 +142,9 @@ class Page(unittest.TestCase):
         # pressed and released in one task of the page: the machine gets both at one frame start
         self.driver.execute_script("""
             const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-            const at = {clientX: r.left + r.width / 2, clientY: r.top + r.height / 3, button: 0, bubbles: true};
-            c.dispatchEvent(new MouseEvent('mousedown', at));
-            c.dispatchEvent(new MouseEvent('mouseup', at));""")
+            const at = {clientX: r.left + r.width / 2, clientY: r.top + r.height / 3, bubbles: true};
+            c.dispatchEvent(new PointerEvent('pointerdown', {...at, button: 0, buttons: 1}));
+            c.dispatchEvent(new PointerEvent('pointerup', {...at, button: 0, buttons: 0}));""")
         time.sleep(0.3)
         script = self.picture_now()[4]
         lines = script.splitlines()
@@ -166,6 +166,20 @@ class Page(unittest.TestCase):
         self.assertLess(after - before, 35, "frames went on behind another tab")
         time.sleep(1)
         self.assertGreater(self.frame() - after, 35, "the clock goes on when the page shows again")
+
+    def test_4_a_fatal_message_shows_in_the_page(self):
+        port = self.server.server_address[1]
+        self.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--data=/nowhere")
+        code = wait_for("the program's end", lambda: self.driver.execute_script(
+            "return Module.brumelt && Module.brumelt.exitCode !== null && [Module.brumelt.exitCode]"))
+        shown = self.driver.find_element("id", "console")
+        self.assertTrue(shown.is_displayed())
+        text = self.driver.execute_script("return arguments[0].textContent", shown)
+        expected = self.headless("", "--data=/nowhere", "--seconds=10")
+        self.assertEqual(code, [expected.returncode])
+        self.assertIn("manquant", expected.stdout.decode())
+        # the start-up checks' code page 437 bullets and accents come out as the terminal's Unicode
+        self.assertIn(expected.stdout.decode(), text)
 
 
 if __name__ == "__main__":
