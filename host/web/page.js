@@ -5,7 +5,7 @@
   const context = canvas.getContext('2d');
   const consoleText = document.getElementById('console');
   const status = document.getElementById('status');
-  const brumelt = { shownFrame: -1, exitCode: null };
+  const brumelt = { shownFrame: -1, exitCode: null, soundBlocks: 0 };
   Module.brumelt = brumelt;
   Module.canvas = canvas;
   Module.thisProgram = document.body.dataset.program;
@@ -43,6 +43,10 @@
   // Keys: the machine maps KeyboardEvent.code and the typed character with the
   // window host's table. Keys it does not take stay the browser's.
   window.addEventListener('keydown', e => {
+    if (e.altKey && e.key === 'Enter' && !e.repeat) {  // as in the window
+      if (document.fullscreenElement) document.exitFullscreen(); else canvas.requestFullscreen();
+      e.preventDefault();
+    }
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     const typed = [...e.key].length === 1 ? e.key : '';
     if (Module.ccall('web_key', 'boolean', ['string', 'string'], [e.code, typed])) e.preventDefault();
@@ -59,7 +63,9 @@
     node.onaudioprocess = e => {
       const out = e.outputBuffer.getChannelData(0);
       Module._web_audio_pull(block, out.length);
-      for (let i = 0; i < out.length; i++) out[i] = HEAP8[block + i] / 128;
+      let loud = 0;
+      for (let i = 0; i < out.length; i++) loud |= HEAP8[block + i], out[i] = HEAP8[block + i] / 128;
+      if (loud) brumelt.soundBlocks++;  // blocks that were not silence
     };
     node.connect(audio.destination);
     if (document.hidden) audio.suspend();

@@ -2,7 +2,7 @@
 """The web page in headless Chromium, served from this machine: the page's
 own input (a click into it, a key, pointer moves, a quick click) is
 recorded by the page, and the headless host replaying that recording shows
-the same picture at the same frame; the quick click is a shot; a hidden
+the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
 page stops the clock.
 
     page_test.py PAGE_FOLDER HEADLESS_PROGRAM
@@ -155,6 +155,8 @@ class Page(unittest.TestCase):
         without = "\n".join(lines[:press] + lines[press + 2:]) + "\n"
         self.assertNotEqual(self.headless_sound(script, seconds), self.headless_sound(without, seconds),
                             "the quick click fires the gun (its sound)")
+        wait_for("the shots' sound in the page's audio",
+                 lambda: self.driver.execute_script("return Module.brumelt.soundBlocks > 0"))
 
     def test_3_a_hidden_page_stops_the_clock(self):
         game = self.driver.current_window_handle
