@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The web page in headless Chromium, served from this machine: the page's
-own input (a click into it, a key, pointer moves, a quick click) is
+own input (a click into it, keys past the title, aim and shots) is
 recorded by the page, and the headless host replaying that recording shows
 the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
 page stops the clock.
@@ -123,16 +123,21 @@ class Page(unittest.TestCase):
 
     def test_1_the_page_shows_what_the_headless_host_shows_for_the_same_input(self):
         from selenium.webdriver.common.action_chains import ActionChains
+        # a click into the page, a key past the title, "1" to play, then aim and shoot
+        ActionChains(self.driver).move_to_element_with_offset(self.canvas, -200, -100).click() \
+            .send_keys(" ").perform()
+        time.sleep(2)
+        ActionChains(self.driver).send_keys("1").perform()
+        time.sleep(3)
         actions = ActionChains(self.driver)
-        actions.move_to_element_with_offset(self.canvas, -200, -100).click()
         for dx in range(-150, 200, 50):
             actions.move_to_element_with_offset(self.canvas, dx, 60).pause(0.05)
-        actions.send_keys("a").perform()
+        actions.click().perform()
         time.sleep(0.5)
         w, h, frame, rgb, script = self.picture_now()
         self.assertEqual((w, h), (320, 200))
-        self.assertIn(" L\n", script, "the click reached the machine")
-        self.assertIn(" key a\n", script, "the key reached the machine")
+        for event in [" L\n", " key Space\n", " key 1\n"]:
+            self.assertIn(event, script, "the page's input reached the machine")
         size, expected = self.headless_picture(script, frame)
         self.assertEqual(size, (w, h))
         wrong = sum(a != b for a, b in zip(rgb, expected))
@@ -153,8 +158,8 @@ class Page(unittest.TestCase):
         self.assertEqual(lines[press + 1], f"{when} mouse {x} {y} -", "press and release at one frame start")
         seconds = int(when) / 70.086 + 0.5
         without = "\n".join(lines[:press] + lines[press + 2:]) + "\n"
-        self.assertNotEqual(self.headless_sound(script, seconds), self.headless_sound(without, seconds),
-                            "the quick click fires the gun (its sound)")
+        fired = self.headless_sound(script, seconds) != self.headless_sound(without, seconds)
+        self.assertTrue(fired, "the quick click fires the gun (its sound)")
         wait_for("the shots' sound in the page's audio",
                  lambda: self.driver.execute_script("return Module.brumelt.soundBlocks > 0"))
 
@@ -179,7 +184,7 @@ class Page(unittest.TestCase):
         text = self.driver.execute_script("return arguments[0].textContent", shown)
         expected = self.headless("", "--data=/nowhere", "--seconds=10")
         self.assertEqual(code, [expected.returncode])
-        self.assertIn("manquant", expected.stdout.decode())
+        self.assertNotEqual(expected.returncode, 0, "no data is fatal")
         # the start-up checks' code page 437 bullets and accents come out as the terminal's Unicode
         self.assertIn(expected.stdout.decode(), text)
 
