@@ -126,7 +126,7 @@ class Page(unittest.TestCase):
         # a click into the page, a key past the title, "1" to play, then aim and shoot
         ActionChains(self.driver).move_to_element_with_offset(self.canvas, -200, -100).click() \
             .send_keys(" ").perform()
-        time.sleep(2)
+        time.sleep(6)  # the title fades out, the menu fades in
         ActionChains(self.driver).send_keys("1").perform()
         time.sleep(3)
         actions = ActionChains(self.driver)
