@@ -45,6 +45,49 @@ void take(MachineOptions& o, const std::string& word) {
         if (*o.seconds <= 0) throw OptionError("machine option --seconds: more than 0");
         return;
     }
+    if (name == "--realtime") return flag(o.realtime, true);
+    if (name == "--ipx") {
+        using I = MachineOptions::Ipx;
+        if (value == "lan")
+            o.ipx = I::lan;
+        else if (value == "local")
+            o.ipx = I::local;
+        else if (value == "virtual")
+            o.ipx = I::virtual_net;
+        else if (value == "none")
+            o.ipx = I::none;
+        else if (value.rfind("tunnel:", 0) == 0) {
+            o.ipx = I::tunnel;
+            std::string server = value.substr(7);
+            const std::size_t colon = server.rfind(':');
+            if (colon != std::string::npos) {
+                o.tunnel_port = number<int>(name, server.substr(colon + 1));
+                if (o.tunnel_port < 1 || o.tunnel_port > 65535)
+                    throw OptionError("machine option --ipx: port 1 to 65535");
+                server.resize(colon);
+            }
+            if (server.empty()) throw OptionError("machine option --ipx=tunnel:HOST[:PORT] needs the server's name");
+            o.tunnel_host = server;
+        } else
+            throw OptionError("machine option --ipx: lan, local, tunnel:HOST[:PORT], virtual or none");
+        return;
+    }
+    if (name == "--station") {
+        o.station = number<int>(name, value);
+        if (o.station < 0 || o.station > 99) throw OptionError("machine option --station: 0 to 99");
+        return;
+    }
+    if (name == "--ipx-port") {
+        o.ipx_port = number<int>(name, value);
+        if (o.ipx_port < 1 || o.ipx_port > 65535) throw OptionError("machine option --ipx-port: 1 to 65535");
+        return;
+    }
+    if (name == "--ipx-loss") {
+        o.ipx_loss = number<int>(name, value);
+        if (o.ipx_loss < 0 || o.ipx_loss > 100) throw OptionError("machine option --ipx-loss: 0 to 100");
+        return;
+    }
+    if (name == "--ipx-log") return void(o.ipx_log = needs_value(name, value));
     if (name == "--time") return void(o.calendar = number<long>(name, value));
     if (name == "--shot") {
         std::size_t colon = value.find(':');
@@ -89,6 +132,19 @@ const char* machine_options_help() {
            "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
            "  --no-aspect         square pixels instead of the 4:3 of a CRT\n"
            "  --nosound           no sound card\n"
+           "  --realtime          headless, but paced to real time (for network play)\n"
+           "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
+           "                      on the local network; the window's default), local\n"
+           "                      (this computer's stations only), virtual (alone on a\n"
+           "                      network inside the machine; the headless default), none,\n"
+           "                      or tunnel:HOST[:PORT] (an IPX tunnel server, port 213\n"
+           "                      unless given: play over the internet)\n"
+           "  --station=N         station N of this computer (default 0): several\n"
+           "                      programs on one computer play together, each with\n"
+           "                      its own number\n"
+           "  --ipx-port=N        the UDP port every station listens on (default 13330)\n"
+           "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
+           "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
            "  --help              this text\n";
 }
 

@@ -22,6 +22,17 @@ struct MachineOptions {
     std::vector<std::pair<std::uint64_t, std::string>> shots;  // frame, PNG file
     std::optional<double> seconds;                             // virtual seconds
     std::optional<long> calendar;                              // time() at start
+    bool realtime = false;  // headless, paced to real time
+    // The network under the IPX driver: the local network, this computer
+    // alone, a tunnel server, the headless host's virtual network (alone on
+    // it), or none.
+    enum class Ipx { standard, lan, local, tunnel, virtual_net, none } ipx = Ipx::standard;
+    std::string tunnel_host;
+    int tunnel_port = 213;
+    int station = 0;
+    int ipx_port = 13330;
+    int ipx_loss = 0;  // percent, dropped on receipt (test option)
+    std::string ipx_log;
 };
 
 struct OptionError : std::runtime_error {

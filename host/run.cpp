@@ -13,6 +13,7 @@
 #include "pc/dos.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/network.h"
 #include "pc/regs.h"
 #include "sdl/window_host.h"
 
@@ -27,6 +28,37 @@ std::filesystem::path executable_dir() {
 
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
 void boot() { set_video_mode(0x03); }
+
+// The network card and its IPX driver, as the options ask; the virtual
+// network lives as long as the run.
+void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork>& virtual_net) {
+    using I = MachineOptions::Ipx;
+    I kind = o.ipx == I::standard ? (o.headless ? I::virtual_net : I::lan) : o.ipx;
+    pc::ipx_log_to(o.ipx_log);
+    switch (kind) {
+    case I::none: return;
+    case I::tunnel: {
+        pc::TunnelOptions t;
+        t.host = o.tunnel_host;
+        t.port = word(o.tunnel_port);
+        pc::ipx_install(pc::tunnel_link(t));
+        return;
+    }
+    case I::virtual_net:
+        virtual_net = std::make_unique<pc::VirtualNetwork>();
+        pc::ipx_install(virtual_net->station({0x02, 0, 0, 0, 0, byte(1 + o.station)}));
+        return;
+    default: {
+        pc::LanOptions lan;
+        lan.port = word(o.ipx_port);
+        lan.station = o.station;
+        lan.loopback_only = kind == I::local;
+        lan.loss_percent = o.ipx_loss;
+        pc::ipx_install(pc::lan_link(lan));
+        return;
+    }
+    }
+}
 
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
@@ -69,6 +101,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
                     : options.headless                  ? pc::power_on_calendar
                                                         : long(std::time(nullptr));
     pc::set_host(machine_host.get());
+    std::unique_ptr<pc::VirtualNetwork> virtual_net;
+    install_network(options, virtual_net);
     int code;
     try {
         machine_host->start(calendar);
@@ -78,6 +112,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         code = e.code;
     }
     pc::audio_close();
+    pc::ipx_install(nullptr);  // the program's sockets close with it
+    pc::ipx_log_to("");
     pc::set_host(nullptr);
     return code;
 }

@@ -1,6 +1,7 @@
 #include "pc/internal/clock.h"
 
 #include "pc/internal/audio_out.h"
+#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
@@ -33,6 +34,7 @@ void wait_until(std::uint64_t dot) {
     }
     if (dot > now) now = dot;
     audio_catch_up();
+    ipx_interrupt();
 }
 
 void wait_next_frame() { wait_until((frames + 1) * dots_per_frame); }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "pc/internal/devices.h"
-#include "pc/ipx.h"
+#include "pc/internal/ipx.h"
 #include "pc/regs.h"
 #include "pc/xms.h"
 
@@ -38,7 +38,7 @@ void multiplex_interrupt(REGS* r, SREGS* s) {
         r->x.bx = xms_off;
         return;
     case 0x7A00:  // IPX: AL FFh and the entry in ES:DI when installed
-        if (!ipx_installed()) return;
+        if (!ipx_installation_check()) return;
         r->h.al = 0xFF;
         s->es = ipx_seg;
         r->x.di = ipx_off;

@@ -1,6 +1,7 @@
 // Power-on of the whole machine, part by part.
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
+#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 #include "pc/machine/machine.h"
 #include "pc/xms.h"
@@ -20,6 +21,7 @@ void reset() {
     console_reset();
     xms_reset();
     sound_kit_reset();
+    ipx_reset();
 }
 
 }  // namespace pc

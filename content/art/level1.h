@@ -46,6 +46,10 @@ enum Colour : uint8_t {
     STEEL = 124,        // 124..127 gun metal, dark to light
 };
 
+// The colours mouse01's two cursors are drawn in. The network match shows
+// these cursors on its own palette, which gives these entries the same colours.
+constexpr uint8_t kCursorColours[] = {INK, RED_LIGHT, ORANGE, YELLOW, AIM + 2, AIM + 3};
+
 // An image with the level's palette and nothing drawn.
 Image canvas();
 

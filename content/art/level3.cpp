@@ -2,8 +2,9 @@
 // by the wind. Marmots hold umbrellas or wear rain hats; storm clouds drift
 // over, a bat crosses for a point a click, lost umbrellas tumble by and a
 // tiny star in the big tree gives the magic. The magic inverts colours 0 to
-// 254, so the lightning's white core is colour 255, which stays white, and
-// its rim a pale yellow that turns deep blue in the negative.
+// 254 and shows the lightning only then, so the bolts' white core is colour
+// 255, which stays white, and their glow is a ramp stored as the negative of
+// the electric blues it shows.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -18,12 +19,14 @@ using namespace lv;
 using leveldata::bonus;
 using leveldata::monstre;
 
-constexpr uint8_t BOLT = 255;       // left alone by the magic
-constexpr uint8_t BOLT_RIM = GOLD.first + 7;
+constexpr uint8_t BOLT = 255;  // left alone by the magic
 
 struct Storm {
     Ramp sky, cloud, mount, grass, rock, bark, earth, fir, hole, bat;
+    Ramp glow;  // the bolts' glow, from next to the core outwards (in the negative)
 };
+
+Rgb negative(Rgb c) { return {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b)}; }
 
 Storm storm_palette(Image& img) {
     common_colours(img);
@@ -39,6 +42,7 @@ Storm storm_palette(Image& img) {
     p.fir = add_ramp(img, n, 8, {8, 30, 24}, {26, 74, 52}, {92, 142, 104});
     p.hole = add_ramp(img, n, 4, {10, 8, 10}, {24, 18, 20}, {44, 34, 32});
     p.bat = add_ramp(img, n, 6, {26, 12, 38}, {84, 48, 114}, {176, 136, 214});
+    p.glow = add_ramp(img, n, 5, negative({200, 232, 255}), negative({110, 170, 255}), negative({28, 22, 110}));
     img.pal[BOLT] = {255, 255, 255};
     return p;
 }
@@ -321,18 +325,23 @@ Image sprites(const Storm& p) {
 
 // One zigzag channel of a bolt from a downwards, leaning by 'lean' pixels
 // a row, thinning as it goes; some kinks throw off thinner forks.
-void channel(Image& core, Image& rim, const Rect& r, Pt a, double lean, double length, double width, int forks,
-             Rng& rng) {
+// The glow round a channel 'width' wide: rings of the glow ramp, each
+// about a pixel wider than the one inside it.
+constexpr int kGlowRings = 5;
+constexpr double kGlowStep[kGlowRings] = {1.4, 2.8, 4.2, 5.6, 7.2};
+
+void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, double lean, double length,
+             double width, int forks, Rng& rng) {
     double left = length, side = rng.below(2) ? 1 : -1;
     while (left > 0) {
         double step = 7 + 9 * rng.unit(), w = std::max(1.0, width * (0.55 + 0.45 * left / length));
         side = rng.below(4) ? -side : side;
         Pt b{std::clamp(a.x + side * (3 + 7 * rng.unit()) + lean * step, r.x + 2 + width, r.x + r.w - 3 - width),
              a.y + step};
-        thick_line(rim, a, b, w + 2.2, BOLT_RIM);
-        thick_line(core, a, b, w, BOLT);
+        for (int k = 0; k < kGlowRings; ++k) thick_line(layers[size_t(k) + 1], a, b, w + kGlowStep[k], p.glow(k));
+        thick_line(layers[0], a, b, w, BOLT);
         if (forks > 0 && left > length * 0.25 && rng.below(3) == 0) {
-            channel(core, rim, r, b, side * 0.5, left * (0.35 + 0.2 * rng.unit()), w * 0.5, forks - 1, rng);
+            channel(layers, p, r, b, side * 0.5, left * (0.35 + 0.2 * rng.unit()), w * 0.5, forks - 1, rng);
             --forks;
         }
         a = b;
@@ -340,18 +349,23 @@ void channel(Image& core, Image& rim, const Rect& r, Pt a, double lean, double l
     }
 }
 
-// A bolt filling its rectangle from the top edge down, kept one column in
+// A bolt filling its rectangle from the top edge down, kept two columns in
 // from its sides (the rectangles of neighbouring bolts share columns).
-void bolt(Image& img, const Rect& r, uint32_t seed) {
-    Image core, rim;
+void bolt(Image& img, const Rect& r, uint32_t seed, const Storm& p) {
+    std::vector<Image> layers(kGlowRings + 1);  // the core first, the outer glow last
     Rng rng(seed);
     bool big = r.w > 40;
-    channel(core, rim, r, {r.x + r.w * (0.4 + 0.2 * rng.unit()), double(r.y)}, 0, r.h - 4.0, big ? 3.5 : 2.2,
+    channel(layers, p, r, {r.x + r.w * (0.4 + 0.2 * rng.unit()), double(r.y)}, 0, r.h - 7.0, big ? 3.0 : 1.8,
             big ? 3 : 1, rng);
-    keep_only(rim, {r.x + 1, r.y, r.w - 2, r.h});
-    keep_only(core, {r.x + 1, r.y, r.w - 2, r.h});
-    content::overlay(img, rim);
-    content::overlay(img, core);
+    // The outer ring only every other pixel: the glow thins out into the sky.
+    Image& outer = layers.back();
+    for (int y = 0; y < Image::H; ++y)
+        for (int x = 0; x < Image::W; ++x)
+            if ((x + y) % 2) outer.set(x, y, 0);
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+        keep_only(*l, {r.x + 2, r.y, r.w - 4, r.h});
+        content::overlay(img, *l);
+    }
 }
 
 }  // namespace
@@ -365,7 +379,7 @@ CONTENT_MAKER(level3) {
     sheets.write("sprite03", sprites(p));
     Image bolts;
     uint32_t seed = 0xE1;
-    for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++);
+    for (const leveldata::piece& b : leveldata::eclairs) bolt(bolts, rect_of(b), seed++, p);
     sheets.write("eclairs", bolts);
     sheets.write_hud(3, BOLT);
     out.picture("ecran03", s.picture);

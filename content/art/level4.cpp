@@ -70,6 +70,88 @@ void sky(Image& img, const Airfield& p, int phase) {
     puff_cloud(img, p.cloud, 62, 18, 0.6, true);
 }
 
+// ---- The runway ----
+
+// The runway runs straight away from the viewer between the barrel and the
+// tower, its far end on the horizon: every row is a slice of the same strip,
+// 'depth' metres away.
+constexpr double kRunwayX = 104;      // the vanishing point
+constexpr double kRunwayHalf = 38;    // half its width on the bottom row
+constexpr double kEye = 96 * 30;      // rows below the horizon times metres away
+
+double depth(int y) { return kEye / std::max(0.5, y + 0.5 - kHorizon); }
+double runway_half(int y) { return kRunwayHalf * (y + 0.5 - kHorizon) / (Image::H - kHorizon); }
+
+void runway(Image& img, const Airfield& p) {
+    for (int y = kHorizon + 3; y < Image::H; ++y) {
+        const double half = runway_half(y), z = depth(y), z_next = depth(y + 1);
+        for (int x = int(kRunwayX - half - 1); x <= int(kRunwayX + half + 1); ++x) {
+            double u = (x + 0.5 - kRunwayX) / half;  // -1 .. 1 across
+            if (std::abs(u) > 1) continue;
+            // Asphalt, worn lighter where the wheels run, lit from the left.
+            double shade = 3.6 - 0.5 * u + 0.7 * std::exp(-std::pow((std::abs(u) - 0.3) / 0.12, 2)) +
+                           0.9 * (value_noise(x / 2.0, z / 1.5, 5) - 0.5);
+            uint8_t c = dithered(p.tarmac, shade, x, y);
+            double edge = 1.6 / half;  // a painted line about a pixel and a half wide near the front
+            bool side_line = std::abs(u) > 0.93 - edge && std::abs(u) < 0.93;
+            bool centre_dash = z > 64 && std::abs(u) < 0.6 * edge && std::fmod(z, 24.0) < 12.0;
+            // The threshold: long bars at the near end, then a bar across.
+            bool piano = z < 50 && std::fmod((u + 1) * 5, 1.0) < 0.5 && std::abs(u) < 0.82 && std::abs(u) > 0.12;
+            bool threshold = z > 54 && z < 57;
+            if (side_line || centre_dash || threshold || piano) c = p.wall(z_next - z > 3 ? 6 : 7);
+            img.set(x, y, c);
+        }
+        // The grass verge in the runway's shadow on its right.
+        img.set(int(kRunwayX + half) + 2, y, p.field(2));
+    }
+    // Edge lights along both sides, every 60 metres.
+    for (double z = 40; z < 420; z += 60) {
+        int y = int(kHorizon + kEye / z);
+        for (int s : {-1, 1}) {
+            int x = int(kRunwayX + s * (runway_half(y) + 2));
+            img.set(x, y, GOLD(7));
+            if (z < 120) img.set(x, y - 1, GOLD(5));
+        }
+    }
+}
+
+// The tower stands on a patch of apron beside the runway, joined to it by
+// a taxiway, and throws its shadow to the right.
+void tower_ground(Image& img, const Airfield& p) {
+    for (int y = 166; y < 180; ++y)
+        for (int x = int(kRunwayX + runway_half(y)); x < 206; ++x) {
+            bool apron = x >= 140 && std::abs(y - 172.5) < 5.5 - std::max(0, x - 200) * 0.8;
+            bool taxiway = std::abs(y - 171.5) < 2.5;
+            if (apron || taxiway) img.set(x, y, dithered(p.tarmac, 4.6 - 0.8 * (x - 140) / 66.0, x, y));
+        }
+    for (int y = 168; y < 176; ++y)
+        for (int x = 190; x < 236; ++x) {
+            double u = (x - 190) / 46.0, v = (y - 171.5) / 4.0;
+            if (u + v * v < 1 && (x + y) % 2 == 0) {
+                uint8_t c = img.at(x, y);
+                if (c >= p.field.first && c < p.field.first + p.field.n) img.set(x, y, p.field(std::max(0, c - p.field.first - 3)));
+                if (c >= p.tarmac.first && c < p.tarmac.first + p.tarmac.n) img.set(x, y, p.tarmac(1));
+            }
+        }
+}
+
+// A windsock on its mast beside the far end of the runway, filled by the breeze.
+void windsock(Image& img) {
+    const int mx = 66, foot = 116, top = 94;
+    img.line(mx, foot, mx, top, GREY(2));
+    img.line(mx + 1, foot, mx + 1, top + 1, GREY(4));
+    img.set(mx, top - 1, GREY(5));
+    for (int x = 0; x < 15; ++x) {
+        double r = 3.0 - x * 0.1;
+        int droop = x / 6;
+        for (int y = -int(r); y <= int(r); ++y) {
+            bool stripe = (x / 3) % 2 == 0;
+            int shade = y < 0 ? 6 : y == 0 ? 5 : 3;
+            img.set(mx + 2 + x, top + 2 + y + droop, stripe ? RED(shade - 1) : GREY(std::min(8, shade + 2)));
+        }
+    }
+}
+
 void land(Image& img, const Airfield& p) {
     for (int x = 0; x < Image::W; ++x) {
         double top = kHorizon - 10 + 4 * std::sin(x / 31.0) + 3 * std::sin(x / 13.0 + 1);
@@ -86,19 +168,14 @@ void land(Image& img, const Airfield& p) {
     for (int y = kHorizon; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x) {
             double n = value_noise(x / 6.0, y / 3.0, 41);
-            // Mown strips of the field, wider towards the front.
-            double strip = std::sin((x - 160) / (8.0 + (y - kHorizon) * 0.25) + y * 0.02);
-            img.set(x, y, dithered(p.field, 3.5 + 3.0 * (y - kHorizon) / 96.0 + strip * 0.9 + (n - 0.5) * 1.6, x, y));
+            // Mown strips of the field, running to the runway's vanishing point.
+            double strip = std::sin((x - kRunwayX) / (3.0 + (y - kHorizon) * 0.4) * 2.0) *
+                           std::min(0.8, (y - kHorizon) / 40.0);
+            img.set(x, y, dithered(p.field, 3.5 + 3.0 * (y - kHorizon) / 96.0 + strip + (n - 0.5) * 1.6, x, y));
         }
-    // The runway runs from the far left to the near right.
-    for (int y = kHorizon + 4; y < Image::H; ++y) {
-        double t = (y - kHorizon - 4) / 92.0, cx = 70 + t * 150, half = 8 + t * 46;
-        for (int x = int(cx - half); x <= int(cx + half); ++x) {
-            bool edge = std::abs(x - cx) > half - 1 - t * 2;
-            bool dash = std::abs(x - cx) < 0.6 + t * 1.2 && int(t * 40) % 3 == 0;
-            img.set(x, y, edge || dash ? p.wall(6) : dithered(p.tarmac, 3.5 + value_noise(x / 3.0, y / 2.0, 5), x, y));
-        }
-    }
+    runway(img, p);
+    tower_ground(img, p);
+    windsock(img);
     Rng rng(0xA1F);
     for (int k = 0; k < 260; ++k) {
         int x = rng.below(Image::W), y = kHorizon + 3 + rng.below(Image::H - kHorizon - 3);
@@ -146,45 +223,78 @@ void cloud_pieces(Image& sheet, const Airfield& p) {
     ink_over(sheet, l);
 }
 
-// The control tower (piece C).
+// The control tower (piece C): a round shaft lit from the left, the glass
+// cab with its sloping windows and roof, the balcony round it.
 void tower(Image& sheet, const Airfield& p) {
     Rect c = cut_of(leveldata::sprite04, decor, 8);
     Image l;
     double cx = c.x + c.w / 2.0, bottom = c.y + c.h - 1.0;
-    // Body, tapering up, lit on the left.
-    for (int y = c.y + 24; y < int(bottom); ++y) {
-        double t = (y - c.y - 24.0) / (bottom - c.y - 24), half = 9 + t * 6;
+    auto round_shade = [](double u) { return 6.2 - 2.2 * (u + 0.35) * (u + 0.35) - 1.2 * u; };  // 0..7, u -1..1
+    for (int y = c.y + 26; y < int(bottom); ++y) {
+        double t = (y - c.y - 26.0) / (bottom - c.y - 26), half = 9 + t * 5;
         for (int x = int(cx - half); x < int(cx + half); ++x)
-            l.set(x, y, p.wall(x + 0.5 < cx - half * 0.3 ? 6 : x + 0.5 < cx + half * 0.5 ? 5 : 3));
+            l.set(x, y, dithered(p.wall, round_shade((x + 0.5 - cx) / half), x, y));
     }
-    l.fill_rect(int(cx) - 3, int(bottom) - 11, 6, 11, p.wood(3));  // door
-    for (int y = c.y + 32; y < int(bottom) - 16; y += 9) l.fill_rect(int(cx) - 2, y, 4, 4, AQUA(3));
-    // The glass cab with its roof and antenna.
-    l.fill_rect(int(cx) - 17, c.y + 12, 34, 12, GREY(2));
-    for (int x = int(cx) - 16; x < int(cx) + 16; ++x)
-        for (int y = c.y + 13; y < c.y + 22; ++y) l.set(x, y, (x - int(cx) + 40) % 7 == 0 ? GREY(3) : AQUA(4 + (y < c.y + 16)));
-    fill_polygon(l, {{cx - 21, c.y + 13.0}, {cx + 21, c.y + 13.0}, {cx + 16, c.y + 8.0}, {cx - 16, c.y + 8.0}}, RED(3));
-    l.fill_rect(int(cx) - 1, c.y + 2, 2, 6, GREY(3));
-    l.set(int(cx), c.y + 1, RED(5));
-    l.fill_rect(int(cx) - 18, c.y + 24, 36, 2, p.wall(2));  // the balcony
+    for (int x = int(cx) - 14; x < int(cx) + 14; ++x) l.set(x, int(bottom), p.wall(1));  // the footing
+    // Door and the narrow windows of the stair, each with its sill.
+    l.fill_rect(int(cx) - 4, int(bottom) - 11, 7, 11, p.wood(2));
+    l.fill_rect(int(cx) - 3, int(bottom) - 10, 5, 10, p.wood(4));
+    l.fill_rect(int(cx) - 3, int(bottom) - 10, 1, 10, p.wood(5));
+    for (int y = c.y + 33; y < int(bottom) - 16; y += 9) {
+        l.fill_rect(int(cx) - 3, y, 5, 5, GREY(1));
+        l.fill_rect(int(cx) - 2, y + 1, 3, 3, AQUA(3));
+        l.set(int(cx) - 2, y + 1, AQUA(6));
+        l.fill_rect(int(cx) - 3, y + 5, 6, 1, p.wall(7));
+    }
+    // The balcony: a slab and a rail.
+    l.fill_rect(int(cx) - 19, c.y + 24, 38, 3, p.wall(3));
+    l.fill_rect(int(cx) - 19, c.y + 24, 38, 1, p.wall(6));
+    // The cab: frames and glass leaning out, the sky reflected in bands.
+    fill_polygon(l, {{cx - 17, c.y + 24.0}, {cx + 17, c.y + 24.0}, {cx + 19, c.y + 12.0}, {cx - 19, c.y + 12.0}}, GREY(2));
+    for (int y = c.y + 13; y < c.y + 23; ++y) {
+        double half = 18.5 - (y - c.y - 12) * 0.18;
+        for (int x = int(cx - half) + 1; x < int(cx + half); ++x) {
+            double u = (x + 0.5 - cx) / half;
+            bool frame = std::fmod(x - cx + 40, 7.0) < 1.0;
+            int glint = (x + 2 * (y - c.y)) % 13 < 2 ? 2 : 0;
+            l.set(x, y, frame ? GREY(3) : AQUA(std::clamp(int(6.0 - (y - c.y - 13) * 0.35 - 1.5 * u) + glint, 1, 7)));
+        }
+    }
+    // The roof, lit on its left, and the antenna with its red light.
+    fill_polygon(l, {{cx - 22, c.y + 13.0}, {cx + 22, c.y + 13.0}, {cx + 17, c.y + 7.0}, {cx - 17, c.y + 7.0}}, RED(3));
+    fill_polygon(l, {{cx - 22, c.y + 13.0}, {cx - 4, c.y + 13.0}, {cx - 3, c.y + 7.0}, {cx - 17, c.y + 7.0}}, RED(5));
+    l.fill_rect(int(cx) - 22, c.y + 12, 44, 1, RED(1));
+    l.fill_rect(int(cx) - 1, c.y + 2, 1, 5, GREY(5));
+    l.fill_rect(int(cx), c.y + 2, 1, 5, GREY(3));
+    l.set(int(cx), c.y + 1, RED(6));
+    l.set(int(cx) - 1, c.y + 1, RED(5));
     ink_over(sheet, l);
 }
 
-// The windsock's post and a barrel before marmot 0, sandbags before marmot 2,
+// A fuel barrel on its pallet before marmot 0, sandbags before marmot 2,
 // crates before marmot 1, a tree before marmot 3.
 void barrel(Scene& s, const Airfield& p) {
     Image l;
-    thick_line(l, {28, 199}, {28, 121}, 3, p.wood(3));
-    fill_polygon(l, {{29, 122}, {44, 124}, {43, 129}, {29, 130}}, ORANGE(5));  // the windsock, hanging
-    for (int k = 0; k < 2; ++k) l.fill_rect(33 + k * 5, 123 + k, 2, 6 - k, WHITE);
     for (int y = 140; y < 176; ++y)
         for (int x = 33; x < 64; ++x) {
             double u = (x + 0.5 - 48.5) / 15.5;
             bool hoop = y == 146 || y == 158 || y == 170;
-            l.set(x, y, hoop ? RED(1) : RED(int(4.5 - 3.5 * u * u - (u > 0.3 ? 1 : 0) + (u < -0.5 ? 1 : 0))));
+            double shade = 5.2 - 1.8 * u - 2.6 * u * u - (hoop ? 2.0 : 0);
+            l.set(x, y, dithered(RED, shade, x, y));
         }
-    fill_ellipse(l, 48.5, 140.5, 15.5, 2.2, RED(5));
-    l.fill_rect(30, 176, 37, 5, p.wood(4));  // pallet
+    // The lid, seen a little from above, with its bung.
+    for (int y = 137; y < 144; ++y)
+        for (int x = 33; x < 64; ++x) {
+            double u = (x + 0.5 - 48.5) / 15.5, v = (y + 0.5 - 140.5) / 3.2;
+            if (u * u + v * v <= 1) l.set(x, y, u * u + v * v > 0.6 ? RED(6) : RED(4));
+        }
+    l.fill_rect(53, 139, 3, 2, GREY(5));
+    // A stencilled stripe.
+    for (int x = 36; x < 61; ++x) l.set(x, 152, dithered(GREY, 6.4 - 2.0 * std::abs(x - 44.0) / 15.0, x, 152));
+    // The pallet: planks with their ends lit.
+    l.fill_rect(30, 176, 37, 5, p.wood(3));
+    l.fill_rect(30, 176, 37, 1, p.wood(6));
+    for (int x = 31; x < 66; x += 8) l.fill_rect(x, 178, 4, 3, p.wood(1));
     keep_only(l, {25, 119, 39, 81});
     lay_inked(s, l, true, {25, 119, 39, 81});
 }
@@ -200,11 +310,20 @@ void sandbags(Scene& s, const Airfield& p) {
 
 void crates(Scene& s, const Airfield& p) {
     Image l;
+    // Planked crates lit from the left: a light edge on the left and top, a
+    // dark one right and below, and a diagonal brace.
     auto crate = [&](int x, int y, int w, int h) {
-        l.fill_rect(x, y, w, h, p.wood(4));
-        l.frame_rect(x, y, w, h, p.wood(2));
-        l.line(x, y, x + w - 1, y + h - 1, p.wood(2));
-        l.fill_rect(x + 1, y + 1, w - 2, 1, p.wood(6));
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) {
+                double shade = 4.4 - 1.2 * (i - x) / w + ((j - y) % 5 == 4 ? -1.3 : 0) +
+                               0.8 * (value_noise(i / 1.5, j / 6.0, 19) - 0.5);
+                l.set(i, j, dithered(p.wood, shade, i, j));
+            }
+        l.line(x + 1, y + h - 2, x + w - 2, y + 1, p.wood(6));
+        l.line(x + 1, y + h - 1, x + w - 1, y + 1, p.wood(2));
+        l.frame_rect(x, y, w, h, p.wood(1));
+        l.line(x + 1, y + 1, x + w - 2, y + 1, p.wood(7));
+        l.line(x + 1, y + 1, x + 1, y + h - 2, p.wood(6));
     };
     crate(286, 159, 14, 13);
     crate(297, 170, 24, 30);
@@ -280,7 +399,7 @@ void banner(Image& img, const Rect& r, const std::string& slogan) {
         l.set(x, r.y + 11 + wave, RED(4));
         l.set(x, r.y + 1 + wave, RED(4));
     }
-    content::Bitmap t = content::text_bitmap(font8(), slogan, 1);
+    content::Bitmap t = content::text_bitmap(alt_font8(), slogan, 1);
     int tx = x0 + (x1 - x0 - t.w) / 2;
     for (int j = 0; j < 7; ++j)
         for (int i = 0; i < t.w; ++i)

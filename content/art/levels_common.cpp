@@ -64,13 +64,6 @@ void LevelSheets::write_hud(int level, uint8_t centre, const char* explos) const
     write(explos, strip);
 }
 
-uint32_t Rng::next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-}
-
 double value_noise(double x, double y, uint32_t seed) {
     auto corner = [seed](int i, int j) {
         uint32_t h = uint32_t(i) * 374761393u + uint32_t(j) * 668265263u + seed * 2246822519u;
@@ -189,7 +182,7 @@ Image Scene::pieces(const std::vector<Rect>& at) const {
     return sheet;
 }
 
-const content::Font& font8() {
+const content::Font& alt_font8() {
     static const content::Font f = content::load_font("alt-8x8");
     return f;
 }

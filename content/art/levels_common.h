@@ -13,6 +13,7 @@
 #include "lib/font.h"
 #include "lib/image.h"
 #include "lib/registry.h"
+#include "lib/rng.h"
 
 namespace lv {
 
@@ -58,16 +59,7 @@ struct LevelSheets {
     void write_hud(int level, uint8_t centre, const char* explos = nullptr) const;
 };
 
-// Fixed-seed xorshift, so every build writes the same pictures.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
-    uint32_t next();
-    int below(int n) { return int(next() % uint32_t(n)); }
-    double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }  // 0 <= u < 1
-private:
-    uint32_t s_;
-};
+using content::Rng;
 
 struct Pt {
     double x, y;
@@ -170,7 +162,7 @@ void draw_bazooka(Image& sheet, int x, int y, int w, int h);
 // Draws a rocket standing nose up in a w by h box at (x, y).
 void draw_rocket(Image& sheet, int x, int y, int w, int h);
 
-const content::Font& font8();   // 8x8 console font
-const content::Font& font14();  // 8x14 console font
+const content::Font& alt_font8();  // 8x8 console font "alt-8x8"
+const content::Font& font14();     // 8x14 console font "alt-8x14"
 
 }  // namespace lv

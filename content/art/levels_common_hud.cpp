@@ -36,7 +36,7 @@ void fit_text(Image& img, const Rect& box, const std::string& text, Ramp ramp, b
     struct Try { const content::Font* f; int scale; };
     std::vector<Try> tries;
     if (tall) tries.push_back({&font14(), 2});
-    for (Try t : {Try{&font8(), 3}, Try{&font8(), 2}, Try{&font14(), 1}, Try{&font8(), 1}})
+    for (Try t : {Try{&alt_font8(), 3}, Try{&alt_font8(), 2}, Try{&font14(), 1}, Try{&alt_font8(), 1}})
         if (t.scale <= most) tries.push_back(t);
     for (const Try& t : tries) {
         content::Bitmap b = content::magnify(content::text_bitmap(*t.f, text, 1), t.scale, smooth);
@@ -73,7 +73,7 @@ void ribbon(Image& img, const Rect& r) {
 // The digits at the 24-pixel pitch of levels 2-4.
 void draw_digits(Image& img) {
     for (int d = 0; d < 10; ++d)
-        content::draw_lettering(img, font8(), 24 * d + 12, 1, std::string(1, char('0' + d)), hud_style(GOLD, 3, 0));
+        content::draw_lettering(img, alt_font8(), 24 * d + 12, 1, std::string(1, char('0' + d)), hud_style(GOLD, 3, 0));
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void draw_bazooka(Image& img, int x, int y, int w, int h) {
         content::Lettering st = hud_style(GOLD, 1, 1);
         st.shadow = -1;
         st.outline = OLIVE(0);
-        content::draw_lettering(l, font8(), x + w / 2, int(ty + (th - 7) / 2), "BAZOOKA", st);
+        content::draw_lettering(l, alt_font8(), x + w / 2, int(ty + (th - 7) / 2), "BAZOOKA", st);
     } else {
         l.fill_rect(x + w / 2 - 1, int(ty + th), 2, y + h - 1 - int(ty + th), FUR(1));
     }

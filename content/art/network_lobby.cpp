@@ -7,6 +7,7 @@
 
 #include "lib/lettering.h"
 #include "lib/outline.h"
+#include "lib/pixelscale.h"
 #include "lib/pixmap.h"
 #include "lib/registry.h"
 #include "network_animals.h"
@@ -17,10 +18,10 @@ using content::TextStyle;
 
 namespace {
 
-Image network_picture() {
-    Image img;
-    set_palette(img, true);
-    return img;
+void keep_only_rect(Image& img, int x0, int y0, int w, int h) {
+    for (int y = 0; y < Image::H; ++y)
+        for (int x = 0; x < Image::W; ++x)
+            if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) img.set(x, y, 0);
 }
 
 // A frame of diagonal colour-wheel stripes; the palette turn makes it run.
@@ -59,18 +60,24 @@ CONTENT_MAKER(network_lobby) {
     for (int y = 8; y < 196; y += 12) img.line(4, y, 315, y, TEAL + 1);  // a faint grid
     for (int x = 8; x < 316; x += 12) img.line(x, 4, x, 195, TEAL + 1);
     rainbow_frame(img, 0, 0, 320, 200, 4);
-    content::draw_text_centred(img, font16(), 160, 8, "BRUMNET : la chasse en réseau",
-                               TextStyle{WHITE, -1, INK, 1});
+    // The title with its letters two columns apart, so outlines never join them.
+    const content::Bitmap title = content::text_bitmap(font16(), "BRUMNET : la chasse en réseau", 2);
+    Image lettering;
+    for (int j = 0; j < title.h; ++j)
+        for (int i = 0; i < title.w; ++i)
+            if (title.at(i, j)) lettering.set(160 - title.w / 2 + i, 8 + j, j < 6 ? NET_WHITE : uint8_t(CREAM + 12));
+    content::outline(lettering, INK);
+    content::overlay(img, lettering);
     // Player list: the game writes the names at (22, 62 + 15 k).
     panel(img, 12, 34, 100, 94, STONE);
-    content::draw_text_centred(img, font8(), 62, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
+    content::draw_text_centred(img, latin1_font8(), 62, 40, "JOUEURS", TextStyle{INK, -1, -1, 1});
     for (int k = 0; k < 4; ++k) well(img, 18, 58 + 15 * k, 88, 13);
     // Animal showcase: the game stands the animal on row 99 around x 260.
     panel(img, 226, 26, 72, 94, STONE);
     well(img, 230, 30, 64, 72);
     img.fill_rect(231, 96, 62, 5, GREEN + 6);
     img.line(231, 96, 292, 96, GREEN + 10);
-    content::draw_text_centred(img, font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
+    content::draw_text_centred(img, latin1_font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
     // The logo turns around row 115 between x 115 and 229: a spotlight.
     for (int k = 0; k < 4; ++k) img.ellipse_fill(172, 115, 62 - 4 * k, 24 - 2 * k, uint8_t(TEAL + 7 + k));
     // Four computers joined by a cable along which the colours run.
@@ -83,22 +90,58 @@ CONTENT_MAKER(network_lobby) {
     }
     // Message bar: the game writes on row 186.
     well(img, 8, 182, 304, 13);
-    out.picture("reseau01", img);
+    write_network_picture(out, "reseau01", img);
 }
 
+// The logo's letters, five by seven; stems are drawn four pixels thick, the
+// cells between them two, and the rows taller at top and foot.
+const char* const kLogoGlyphs[7][7] = {
+    {"XXXX.", "X...X", "X...X", "XXXX.", "X...X", "X...X", "XXXX."},  // B
+    {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"},  // R
+    {"X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."},  // U
+    {"X...X", "XX.XX", "X.X.X", "X.X.X", "X...X", "X...X", "X...X"},  // M
+    {"X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"},  // N
+    {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"},  // E
+    {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."},  // T
+};
+constexpr int kLogoCol[5] = {4, 2, 2, 2, 4};
+constexpr int kLogoRow[7] = {5, 4, 4, 4, 4, 4, 5};
+constexpr int kLogoW = 14, kLogoH = 30, kLogoGap = 2;
+
+// The letters filled from the colour wheel (the lobby turns it, so the
+// rainbow runs down the letters), lit from above, outlined
+// and with a shadow, the ink centred in the 114 by 40 cut.
 CONTENT_MAKER(network_logo) {
     Image img = network_picture();
-    content::Lettering st;
-    st.scale = 2;
-    st.top = CYCLE;
-    st.bottom = CYCLE + 14;
-    st.thickness = 1;
-    content::draw_lettering(img, font16(), 57, 3, "BRUMNET", st);
-    // Keep the logo inside its 114 by 40 rectangle.
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (x >= 114 || y >= 40) img.set(x, y, 0);
-    out.picture("logo", img);
+    Image letters;
+    const int w = 7 * kLogoW + 6 * kLogoGap, x0 = (114 - w) / 2, y0 = (40 - kLogoH) / 2 - 1;
+    for (int l = 0; l < 7; ++l)
+        for (int r = 0, y = y0; r < 7; y += kLogoRow[r++])
+            for (int c = 0, x = x0 + l * (kLogoW + kLogoGap); c < 5; x += kLogoCol[c++])
+                if (kLogoGlyphs[l][r][c] == 'X')
+                    for (int j = 0; j < kLogoRow[r]; ++j)
+                        for (int i = 0; i < kLogoCol[c]; ++i)
+                            letters.set(x + i, y + j, uint8_t(CYCLE + (y + j - y0) * 15 / kLogoH));
+    // The outer corners of the bowls and the U rounded off.
+    for (int l : {0, 1, 2})
+        for (int r : {0, 6})
+            for (int c : {0, 4}) {
+                if (kLogoGlyphs[l][r][c] == 'X') continue;
+                int x = x0 + l * (kLogoW + kLogoGap) + (c ? kLogoW - 4 : 3), y = y0 + (r ? kLogoH - 5 : 4);
+                letters.set(x, y, letters.at(x, y - (r ? 1 : -1)));
+            }
+    Image lit = letters;
+    for (int y = 1; y < 40; ++y)
+        for (int x = 1; x < 114; ++x)
+            if (letters.at(x, y) && !letters.at(x, y - 1)) lit.set(x, y, NET_WHITE);
+    content::outline(lit, INK);
+    Image shadow = lit;
+    for (uint8_t& p : shadow.px)
+        if (p) p = NIGHT + 2;
+    content::overlay(img, shadow, 1, 1);
+    content::overlay(img, lit);
+    keep_only_rect(img, 0, 0, 114, 40);
+    write_network_picture(out, "logo", img);
 }
 
 CONTENT_MAKER(network_animals_large) {
@@ -108,7 +151,7 @@ CONTENT_MAKER(network_animals_large) {
     };
     static const Cut cuts[] = {{0, 83, 57, 63}, {1, 0, 44, 58}, {2, 147, 46, 60}, {3, 51, 27, 65}};
     for (const Cut& c : cuts) draw_animal(img, c.kind, c.x, 0, c.w, c.h);
-    out.picture("sprite13", img);
+    write_network_picture(out, "sprite13", img);
 }
 
 CONTENT_MAKER(network_alpha) {
@@ -127,5 +170,5 @@ CONTENT_MAKER(network_alpha) {
             if (layer.at(x, y)) layer.set(x, y, shade[y]);
     content::outline(layer, INK);
     content::overlay(img, layer);
-    out.picture("alpha01", img);
+    write_network_picture(out, "alpha01", img);
 }

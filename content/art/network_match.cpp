@@ -6,6 +6,7 @@
 // 4 bucket, 5 chimney.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/leveldata.h"
 #include "lib/outline.h"
@@ -17,11 +18,7 @@ using namespace art;
 
 namespace {
 
-Image network_picture() {
-    Image img;
-    set_palette(img, true);
-    return img;
-}
+constexpr int kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 // Top rows of the meadow behind everything and of the bank in front.
 int meadow_top(int x) { return 120 + int(3 * std::sin(x / 23.0)); }
@@ -51,16 +48,53 @@ struct Scene {
     Image front;
 };
 
+// A heaped cloud 'w' pixels wide whose flat base lies on row 'base': puffs
+// lit from the upper left in five shades, from white tops to the blue-grey
+// of the underside, with dithered steps between them.
+void cloud(Image& img, double cx, double base, double w, Rng& rng) {
+    static const uint8_t shade[5] = {SKY + 9, SKY + 11, SKY + 13, SKY + 15, NET_WHITE};
+    struct Puff {
+        double x, y, r;
+    };
+    std::vector<Puff> puffs;
+    const int n = 3 + int(w / 14);
+    for (int k = 0; k < n; ++k) {
+        double t = (k + 0.5) / n - 0.5;  // -0.5 .. 0.5 along the cloud
+        double r = w * (0.17 + 0.16 * (1 - 4 * t * t)) * (0.8 + 0.35 * rng.unit());
+        puffs.push_back({cx + t * w * 0.8, base - r * 0.55 - w * 0.05 * (1 - 4 * t * t), r});
+    }
+    for (int y = int(base - w * 0.7); y <= int(base); ++y)
+        for (int x = int(cx - w * 0.7); x <= int(cx + w * 0.7); ++x) {
+            // The front-most puff at this pixel gives the surface's slope.
+            double best = -1, lit = 0;
+            for (const Puff& p : puffs) {
+                double dx = (x + 0.5 - p.x) / p.r, dy = (y + 0.5 - p.y) / p.r, rr = dx * dx + dy * dy;
+                if (rr > 1) continue;
+                double dz = std::sqrt(1 - rr) * p.r;
+                if (dz > best) best = dz, lit = -0.5 * dx - 0.6 * dy + 0.62 * std::sqrt(1 - rr);
+            }
+            if (best < 0) continue;
+            lit -= 0.9 * std::clamp((y - (base - w * 0.12)) / (w * 0.12), 0.0, 1.0);  // the shaded base
+            double level = std::clamp((lit + 0.45) * 3.2, 0.0, 4.0);
+            int i = int(level), frac16 = int((level - i) * 16);
+            if (frac16 > kDither[y & 3][x & 3] && i < 4) ++i;
+            img.set(x, y, shade[i]);
+        }
+}
+
 // The sky of the two stacked pictures: 'top' is the row of the 400-row
 // scene at which this picture starts (-200 for ecran11, 0 for ecran12).
+// The match shows the lower 260 rows, so the clouds gather there; they are
+// smaller and flatter towards the horizon.
 void sky(Image& img, int top) {
-    shade_fill(img, 0, -200 - top, 320, 400, SKY, 5, 13, -60 - top, 110 - top);
+    shade_fill(img, 0, -200 - top, 320, 400, SKY, 3, 12, -200 - top, 80 - top);
     Rng rng(41);
-    for (int k = 0; k < 7; ++k) {  // a few flat clouds
-        int cx = rng.below(320), cy = -150 + rng.below(200) - top;
-        for (int i = 0; i < 4; ++i) img.ellipse_fill(cx + i * 9 - 14, cy - (i % 2) * 3, 12, 5, GREY + 15);
-        img.ellipse_fill(cx, cy + 3, 26, 3, SKY + 12);
-    }
+    struct Place {
+        double x, base, w;
+    };
+    static const Place clouds[] = {{52, -118, 70}, {250, -150, 56}, {150, -30, 84}, {292, -8, 46},
+                                   {30, 12, 40},   {205, 36, 34},  {98, 56, 26},  {262, 66, 22}};
+    for (const Place& c : clouds) cloud(img, c.x, c.base - top, c.w, rng);
 }
 
 void hills(Image& img) {
@@ -237,15 +271,15 @@ CONTENT_MAKER(network_scene) {
     Scene s = farm();
     Image top = network_picture();
     sky(top, -200);
-    out.picture("ecran11", top);
+    write_network_picture(out, "ecran11", top);
     Image view = s.back;
     content::overlay(view, s.front);
-    out.picture("ecran12", view);
+    write_network_picture(out, "ecran12", view);
     Image decor = network_picture();
     for (const leveldata::piece& p : leveldata::decor10) decor.blit(s.front, p.x, p.y, p.w, p.h, p.px, p.py, true);
     // The one-pixel piece is a spot of bark on the tree.
     decor.set(24, 77, view.at(24, 77));
-    out.picture("decor10", decor);
+    write_network_picture(out, "decor10", decor);
 }
 
 CONTENT_MAKER(network_cover) {
@@ -279,11 +313,11 @@ CONTENT_MAKER(network_cover) {
     content::outline(layer, INK);
     const leveldata::piece& cut = leveldata::sprite11[0];
     img.blit(layer, cut.x, cut.y, cut.w, cut.h, cut.x, cut.y, true);
-    out.picture("sprite11", img);
+    write_network_picture(out, "sprite11", img);
 }
 
 CONTENT_MAKER(network_animals_small) {
     Image img = network_picture();
     for (const leveldata::piece& p : leveldata::sprite12) draw_animal(img, p.index, p.x, p.y, p.w, p.h);
-    out.picture("sprite12", img);
+    write_network_picture(out, "sprite12", img);
 }

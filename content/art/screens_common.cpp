@@ -1,6 +1,11 @@
 #include "screens_common.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+
+#include "level1.h"
 
 namespace art {
 
@@ -47,11 +52,37 @@ void set_palette(Image& img, bool network) {
     ramp3(img, WOOD, {50, 24, 6}, {160, 96, 40}, {240, 200, 130});
     ramp3(img, CREAM, {120, 100, 70}, {230, 215, 180}, {255, 252, 240});
     if (network) {
-        // The match shows level 1's cross-hair (mouse01) in this palette; it
-        // is drawn in colours 1, 122 and 123, which get its colours here.
-        img.pal[122] = {216, 106, 80};
-        img.pal[123] = {252, 160, 120};
+        // The match shows level 1's cursors (mouse01) on this palette: their
+        // entries take level 1's colours, and white moves to entry 13.
+        const Image level1 = level1::canvas();
+        for (uint8_t c : level1::kCursorColours) img.pal[c] = level1.pal[c];
+        img.pal[NET_WHITE] = {255, 255, 255};
     }
+}
+
+namespace {
+bool is_cursor_colour(uint8_t c) {
+    return std::find(std::begin(level1::kCursorColours), std::end(level1::kCursorColours), c) !=
+           std::end(level1::kCursorColours);
+}
+}  // namespace
+
+Image network_picture() {
+    Image img;
+    set_palette(img, true);
+    return img;
+}
+
+void write_network_picture(const content::Output& out, const std::string& name, Image img) {
+    for (int y = 0; y < Image::H; ++y)
+        for (int x = 0; x < Image::W; ++x) {
+            uint8_t c = img.at(x, y);
+            if (c == WHITE || c == GREY + 14) img.set(x, y, NET_WHITE);
+            else if (c == GREY + 12) img.set(x, y, GREY + 11);
+            else if (c != INK && is_cursor_colour(c))
+                throw std::logic_error(name + " is drawn in a colour of the match's cursor");
+        }
+    out.picture(name, img);
 }
 
 void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, int to, int y0, int y1) {
@@ -72,6 +103,18 @@ void panel(Image& img, int x, int y, int w, int h, uint8_t ramp) {
     img.fill_rect(x + 1, y + h - 3, w - 2, 2, uint8_t(ramp + 3));
     img.fill_rect(x + w - 3, y + 3, 2, h - 4, uint8_t(ramp + 3));
     img.frame_rect(x, y, w, h, INK);
+}
+
+void lit_ball(Image& img, double cx, double cy, double rx, double ry, uint8_t ramp, int base, int amp) {
+    const double lx = -0.45, ly = -0.6, lz = 0.66;
+    for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+            double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, rr = dx * dx + dy * dy;
+            if (rr > 1) continue;
+            double lit = dx * lx + dy * ly + std::sqrt(1 - rr) * lz;  // 0.66 where it faces the viewer
+            int band = int(std::lround((lit - 0.55) * 1.1 * amp)) * 2;
+            img.set(x, y, uint8_t(ramp + std::clamp(base + std::clamp(band, -amp, amp), 0, 15)));
+        }
 }
 
 void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>& draw) {
@@ -123,6 +166,7 @@ content::Lettering gold_lettering(int scale) {
     st.top = GOLD + 15;
     st.bottom = GOLD + 5;
     st.thickness = scale >= 3 ? 2 : 1;  // small letters would run together
+    st.gap = 2;  // trimmed glyphs two font columns apart: outlines never join two letters
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;
     return st;
@@ -169,7 +213,7 @@ const content::Font& font16() {
     return f;
 }
 
-const content::Font& font8() {
+const content::Font& latin1_font8() {
     static const content::Font f = content::load_font("iso01.f08");
     return f;
 }

@@ -11,6 +11,8 @@
 #include "lib/font.h"
 #include "lib/lettering.h"
 #include "lib/image.h"
+#include "lib/registry.h"
+#include "lib/rng.h"
 
 namespace art {
 
@@ -23,11 +25,18 @@ enum Ramp : uint8_t {
 };
 constexpr uint8_t INK = 1;     // outlines and the darkest dark
 constexpr uint8_t WHITE = 15;
+constexpr uint8_t NET_WHITE = GREY + 13;  // white in the network palette
 
 // The palette of every screen picture. In the network palette the CYCLE
 // ramp is a colour wheel (the lobby turns it every frame); elsewhere it is
 // a second gold.
 void set_palette(Image& img, bool network);
+
+// The network pictures: one palette, in which the entries of level 1's
+// cursors hold its colours. Written through write_network_picture, which
+// moves the whites and light greys drawn there to entries of their own.
+Image network_picture();
+void write_network_picture(const content::Output& out, const std::string& name, Image img);
 
 // Vertical shade ramp from shade 'from' at row y0 to shade 'to' at row y1
 // (ordered dither between shades), over the rectangle; rows outside y0..y1
@@ -37,20 +46,13 @@ void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, 
 // A bevelled, ink-framed panel in the given ramp (shade 6 face).
 void panel(Image& img, int x, int y, int w, int h, uint8_t ramp);
 
-// A fixed-seed xorshift: the same pictures on every build.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
-    uint32_t next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    int below(int n) { return int(next() % uint32_t(n)); }
-private:
-    uint32_t s_;
-};
+using content::Rng;
+
+// A round volume of a ramp lit from the upper left: shade 'base' where it
+// faces the viewer, in bands two shades apart up to 'amp' lighter in the
+// light and darker in the shadow. Measured from pixel centres, so no
+// one-pixel spikes at its ends.
+void lit_ball(Image& img, double cx, double cy, double rx, double ry, uint8_t ramp, int base, int amp = 4);
 
 // A picture several pages tall, kept as its 320 by 200 pages: draw(img, dy)
 // is called for every page with dy = -200 * page, so anything drawn at a
@@ -72,6 +74,6 @@ int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int st
 
 // Console fonts used by the screens.
 const content::Font& font16();  // 8x16, headings and the menu
-const content::Font& font8();   // 8x8, body text
+const content::Font& latin1_font8();  // 8x8 Latin-1 console font "iso01.f08", body text
 
 }  // namespace art

@@ -101,7 +101,7 @@ void put(Image& img, const content::Bitmap& b, int x, int y) {
 
 // Body text is the 8x8 console font set proportionally (each glyph trimmed
 // to its ink, one column apart), so a line holds a full sentence.
-content::Bitmap mask(const std::string& s) { return content::text_bitmap(font8(), s, 1); }
+content::Bitmap mask(const std::string& s) { return content::text_bitmap(latin1_font8(), s, 1); }
 int width(const std::string& s) { return s.empty() ? 0 : mask(s).w; }
 
 void say(Image& img, int x, int y, const std::string& s, uint8_t colour) {

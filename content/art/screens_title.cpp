@@ -3,9 +3,11 @@
 // menu board coming up) and pres12 (the menu with its keys).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lib/lettering.h"
 #include "lib/outline.h"
+#include "lib/pixelscale.h"
 #include "lib/registry.h"
 #include "screens_common.h"
 
@@ -131,8 +133,19 @@ void crosshair(Image& img, int cx, int cy, int r) {
     }
 }
 
-// Where each letter of the title sits (centre x) for a title at scale s.
-int letter_x(int i, int scale) { return 160 - int(kTitle.size()) * 4 * scale + i * 8 * scale + 4 * scale; }
+// Where each letter of the title sits (centre x) for a title at scale s:
+// the letters' ink set two font columns apart, as gold lettering sets them.
+int letter_x(int i, int scale) {
+    const content::Font& f = font16();
+    std::vector<int> w;
+    for (char c : kTitle) w.push_back(content::text_bitmap(f, std::string(1, c), 0).w);
+    int total = 2 * (int(w.size()) - 1), before = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+        total += w[k];
+        if (int(k) < i) before += w[k] + 2;
+    }
+    return 160 + (before - total / 2) * scale + w[size_t(i)] * scale / 2;
+}
 
 // The first 'letters' letters of the title; a star marks the newest one.
 void title(Image& img, int y, int scale, int letters, bool impact) {
@@ -219,11 +232,11 @@ CONTENT_MAKER(screens_intro) {
         mountains(img, 96, true);
         panel(img, 16, 20, 288, 160, WOOD);
         const char* story =
-            "Chaque printemps, les marmottes envahissent la montagne, le lac et le ciel. "
-            "Elles sortent de leurs trous, regardent... et replongent !\n\n"
+            "Au sortir de l'hiver, les marmottes envahissent la montagne enneigée, le lac et le ciel. "
+            "Elles jaillissent de leurs trous, regardent... et replongent !\n\n"
             "Visez avec la souris et tirez : quatre niveaux de 60 secondes, "
             "et votre score passe d'un niveau à l'autre.";
-        paragraph(img, font8(), 28, 34, 33, 11, story, TextStyle{CREAM + 15, INK, -1, 1});
+        paragraph(img, latin1_font8(), 28, 34, 33, 11, story, TextStyle{CREAM + 15, INK, -1, 1});
         content::draw_text_centred(img, big, 160, 152, "Bonne chasse !", TextStyle{GOLD + 14, -1, INK, 1});
         out.picture("intro03", img);
     }

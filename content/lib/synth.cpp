@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace content::synth {
 
@@ -56,13 +57,6 @@ void check_fits(const Wave& out, int steps, const Track& t, const std::string& w
 }
 
 }  // namespace
-
-float Rng::uniform() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return float(s_ >> 8) / float(1 << 23) - 1.0f;
-}
 
 double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12); }
 
@@ -163,6 +157,108 @@ void play(Wave& out, const Patch& p, const std::string& notes, const Track& t) {
     }
 }
 
+std::string times(const std::string& notes, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += notes;
+    return out;
+}
+
+std::string rest(int steps) { return steps > 0 ? "-:" + std::to_string(steps) : ""; }
+
+int steps_of(const Harmony& h) {
+    int n = 0;
+    for (const Chord& c : h) n += c.steps;
+    return n;
+}
+
+Harmony operator+(Harmony a, const Harmony& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+namespace {
+
+std::string token(const std::string& note, int len) { return note + ":" + std::to_string(len) + " "; }
+
+// "Bb3" raised by `octaves` octaves (or by 7 semitones for a fifth, below).
+std::string octave_up(std::string note, int octaves) {
+    note.back() = char(note.back() + octaves);
+    return note;
+}
+
+std::string fifth_above(const std::string& note) {
+    static const char* const kNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    int midi = parse_notes(note).notes.at(0).midi.at(0) + 7;
+    return kNames[midi % 12] + std::to_string(midi / 12 - 1);
+}
+
+std::vector<std::string> split_chord(const std::string& notes) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at <= notes.size();) {
+        size_t plus = std::min(notes.find('+', at), notes.size());
+        out.push_back(notes.substr(at, plus - at));
+        at = plus + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string held(const Harmony& h) {
+    std::string out;
+    for (const Chord& c : h) out += token(c.notes, c.steps);
+    return out;
+}
+
+std::string bass_line(const Harmony& h, const std::string& figure) {
+    std::vector<std::pair<char, int>> marks;
+    int len = 0;
+    for (size_t at = 0; at < figure.size();) {
+        size_t end = std::min(figure.find(' ', at), figure.size());
+        std::string tok = figure.substr(at, end - at);
+        at = end + 1;
+        if (tok.empty() || tok == "|") continue;
+        size_t colon = tok.find(':');
+        marks.emplace_back(tok[0], colon == std::string::npos ? 1 : std::stoi(tok.substr(colon + 1)));
+        len += marks.back().second;
+    }
+    std::string out;
+    for (const Chord& c : h) {
+        if (len <= 0 || c.steps % len) throw std::invalid_argument("bass figure \"" + figure + "\" does not fit a chord");
+        for (int i = 0; i < c.steps / len; ++i)
+            for (auto [mark, n] : marks) {
+                switch (mark) {
+                    case 'R': out += token(c.bass, n); break;
+                    case 'O': out += token(octave_up(c.bass, 1), n); break;
+                    case 'F': out += token(fifth_above(c.bass), n); break;
+                    case '-': out += token("-", n); break;
+                    default: throw std::invalid_argument("bass figure \"" + figure + "\": unknown mark");
+                }
+            }
+    }
+    return out;
+}
+
+std::string broken(const Harmony& h, const std::vector<int>& order, int len, int octaves) {
+    std::string out;
+    for (const Chord& c : h) {
+        std::vector<std::string> notes = split_chord(c.notes);
+        if (c.steps % len) throw std::invalid_argument("broken chord does not fit \"" + c.notes + "\"");
+        for (int i = 0; i < c.steps / len; ++i) {
+            size_t k = size_t(order[size_t(i) % order.size()]) % notes.size();
+            out += token(octave_up(notes[k], octaves), len);
+        }
+    }
+    return out;
+}
+
+void end_gently(Wave& w, long from, double seconds) {
+    if (from < 0 || size_t(from) >= w.size()) return;
+    size_t n = std::min(w.size() - size_t(from), size_t(samples(seconds)));
+    for (size_t i = 0; i < n; ++i) w[size_t(from) + i] *= float(0.5 * (1 + std::cos(kTwoPi / 2 * double(i) / double(n))));
+    w.resize(size_t(from) + n);
+}
+
 Wave kick(float hz_from, float hz_to, float seconds) { return tone_sweep(hz_from, hz_to, 0.025f, seconds, seconds / 3); }
 
 Wave snare(uint32_t seed, float seconds) {
@@ -249,6 +345,23 @@ Wave rumble(uint32_t seed, float seconds, float hz, float decay) {
     }
     fade_tail(w, 0.2f);
     return w;
+}
+
+void compress(Wave& w, float threshold, float ratio) {
+    float peak = 0;
+    for (float v : w) peak = std::max(peak, std::abs(v));
+    if (peak == 0) return;
+    // The envelope never falls below the wave itself: peaks held and let go
+    // over the release both ways, so the gain is down before a peak arrives.
+    const double fall = std::exp(-1 / (0.15 * kRate));
+    std::vector<double> env(w.size());
+    double held = 0;
+    for (size_t i = 0; i < w.size(); ++i) env[i] = held = std::max(double(std::abs(w[i])), held * fall);
+    held = 0;
+    for (size_t i = w.size(); i-- > 0;) env[i] = std::max(env[i], held = std::max(env[i], held * fall));
+    const double thr = threshold * peak;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (env[i] > thr) w[i] = float(w[i] * std::pow(env[i] / thr, 1.0 / ratio - 1));
 }
 
 void saturate(Wave& w, float drive) {

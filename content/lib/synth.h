@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rng.h"
 #include "sndfile.h"
 
 namespace content::synth {
@@ -19,14 +20,7 @@ constexpr double kRate = kSampleRate;
 
 inline int samples(double seconds) { return int(seconds * kRate + 0.5); }
 
-// Fixed-seed xorshift, so every build writes the same bytes.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1u) {}
-    float uniform();  // -1 to 1
-private:
-    uint32_t s_;
-};
+using content::Rng;
 
 // Attack and release in seconds; decay is the time constant (seconds) of the
 // fall from full level towards the sustain level.
@@ -82,6 +76,34 @@ struct Track {
 };
 void play(Wave& out, const Patch& p, const std::string& notes, const Track& t);
 
+// Writing a long piece: a harmony given as chords, from which the held
+// chords, the bass and the broken chords of the accompaniment are written
+// out as note strings.
+std::string times(const std::string& text, int n);  // n copies end to end
+std::string rest(int steps);  // "" for 0
+
+struct Chord {
+    std::string bass;   // "D3"
+    std::string notes;  // "D4+F4+A4"
+    int steps;
+};
+using Harmony = std::vector<Chord>;
+int steps_of(const Harmony& h);
+Harmony operator+(Harmony a, const Harmony& b);
+
+// Every chord held for its length.
+std::string held(const Harmony& h);
+// A bass figure repeated over each chord: tokens "R" (the bass note), "O"
+// (an octave above), "F" (a fifth above) or "-", each with its ":n" length.
+// The figure's length must divide every chord's.
+std::string bass_line(const Harmony& h, const std::string& figure);
+// Each chord broken into notes `len` steps long, taking its notes in
+// `order` (indices into the chord, wrapping), `octaves` above as written.
+std::string broken(const Harmony& h, const std::vector<int>& order, int len, int octaves = 0);
+
+// The last `seconds` from sample `from` fade away to nothing; the wave ends there.
+void end_gently(Wave& w, long from, double seconds);
+
 // Drum voices, each one hit.
 Wave kick(float hz_from, float hz_to, float seconds);
 Wave snare(uint32_t seed, float seconds);
@@ -104,6 +126,12 @@ Wave tone_sweep(float hz_from, float hz_to, float glide, float seconds, float de
 
 // Brown-ish rumble: low-passed noise with a slow random swell, for thunder.
 Wave rumble(uint32_t seed, float seconds, float hz, float decay);
+
+// Evens out a long piece: above `threshold` (a share of its peak) its
+// envelope grows only 1/`ratio` as fast. The envelope holds each peak and
+// lets it go over 150 ms before and after it, so no peak slips through and
+// the quiet passages come up once the whole is scaled to its peak.
+void compress(Wave& w, float threshold, float ratio);
 
 // Gentle tanh saturation that keeps 1 at 1 (adds body to percussive sounds).
 void saturate(Wave& w, float drive);

@@ -1,5 +1,7 @@
 #include "synth_kit.h"
 
+#include <utility>
+
 namespace content::synth {
 
 namespace patch {
@@ -31,6 +33,11 @@ Sound effect(const char* key, const Wave& w, float peak) { return {key, to_pcm(w
 Sound tune(const char* key, Wave w, float peak, bool loop) {
     saturate(w, 1.3f);
     return {key, to_pcm(w, peak, loop)};
+}
+
+Sound level_music(Wave w) {
+    compress(w, 0.3f, 3.0f);
+    return tune("MUSIQUE", std::move(w), kLevelMusicPeak, false);
 }
 
 Wave shot(uint32_t seed, float body_hz) {

@@ -15,6 +15,11 @@ namespace content::synth {
 // playing together.
 constexpr float kPeak = 31;
 constexpr float kSoloPeak = 56;
+// A level's music plays all the minute long, under up to four of its
+// effects at once: together they fill the range and no more.
+constexpr float kLevelMusicPeak = 23;
+constexpr float kLevelEffectPeak = 26;
+static_assert(kLevelMusicPeak + 4 * kLevelEffectPeak <= 127);
 
 namespace patch {
 extern const Patch bell;     // celesta and glockenspiel
@@ -33,6 +38,8 @@ extern const Patch bubble;   // a rising bloop
 // first, so that its drums do not set its loudness alone.
 Sound effect(const char* key, const Wave& w, float peak = kPeak);
 Sound tune(const char* key, Wave w, float peak, bool loop);
+// A level's minute of music, compressed so that it holds its loudness under the effects.
+Sound level_music(Wave w);
 
 Wave shot(uint32_t seed, float body_hz);
 Wave rapid_shot(uint32_t seed);  // automatic fire: short and soft, for a shot every 86 ms

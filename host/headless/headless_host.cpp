@@ -1,8 +1,28 @@
 #include "headless_host.h"
 
 #include <cstdio>
+#include <thread>
+
+#include "pc/machine/machine.h"
 
 namespace host {
+
+void HeadlessHost::start(long calendar) {
+    started_ = std::chrono::steady_clock::now();
+    ScriptedHost::start(calendar);
+}
+
+// As the window paces: never ahead of real time; a stretch behind is let go.
+void HeadlessHost::retrace(std::uint64_t frame) {
+    ScriptedHost::retrace(frame);
+    if (!options_.realtime) return;
+    auto due = started_ + std::chrono::nanoseconds(pc::now_ns());
+    auto now = std::chrono::steady_clock::now();
+    if (due > now)
+        std::this_thread::sleep_until(due);
+    else if (now - due > std::chrono::milliseconds(100))
+        started_ += now - due;
+}
 
 bool HeadlessHost::audio_open(int rate, int block, const pc::AudioPull& pull) {
     if (options_.wav.empty()) return Host::audio_open(rate, block, pull);

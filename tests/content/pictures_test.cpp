@@ -134,6 +134,54 @@ TEST(Pictures, EachLevelsSheetsAreDrawnInItsBackgroundsPalette) {
     }
 }
 
+// The match shows level 1's cursors (mouse01) on the network palette: the
+// colours they are drawn in must be theirs there too, and the network
+// pictures must not use those entries for colours of their own.
+TEST(Pictures, TheMatchShowsTheCursorsInTheirOwnColours) {
+    const Picture& mouse = built::picture("mouse01");
+    std::set<int> cursor(mouse.px.begin(), mouse.px.end());
+    cursor.erase(0);
+    const int ink = 1;
+    ASSERT_TRUE(cursor.count(ink));
+    for (const char* name :
+         {"ecran11", "ecran12", "decor10", "sprite11", "sprite12", "sprite13", "reseau01", "logo", "alpha01"}) {
+        SCOPED_TRACE(name);
+        const Picture& p = built::picture(name);
+        for (int i : cursor) EXPECT_TRUE(std::equal(&p.pal[3 * i], &p.pal[3 * i + 3], &mouse.pal[3 * i])) << "colour " << i;
+        EXPECT_EQ(std::count_if(p.px.begin(), p.px.end(), [&](uint8_t c) { return c != ink && cursor.count(c); }), 0);
+    }
+}
+
+// The lobby turns the logo about the middle row of its 114 by 40 cut: its
+// ink must sit on that middle, or the logo wobbles as it turns.
+TEST(Pictures, TheLogoIsCentredInItsCut) {
+    const Picture& logo = built::picture("logo");
+    int top = 40, bottom = -1, left = 114, right = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 114; ++x)
+            if (logo.at(x, y)) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_LE(std::abs(top + bottom - 39), 1) << "rows " << top << " to " << bottom;
+    EXPECT_LE(std::abs(left + right - 113), 2) << "columns " << left << " to " << right;
+    EXPECT_GE(bottom - top, 28);  // and fills it
+}
+
+// The magic shows the bolts with colours 0 to 254 inverted: their core is
+// colour 255, white, and a glow of several shades lies round it.
+TEST(Pictures, TheBoltsHaveAWhiteCoreTheMagicLeavesAloneAndAGlow) {
+    const Picture& bolts = built::picture("eclairs");
+    EXPECT_EQ(bolts.pal[3 * 255], 63);
+    EXPECT_EQ(bolts.pal[3 * 255 + 1], 63);
+    EXPECT_EQ(bolts.pal[3 * 255 + 2], 63);
+    std::set<int> used(bolts.px.begin(), bolts.px.end());
+    used.erase(0);
+    EXPECT_TRUE(used.count(255));
+    EXPECT_GE(used.size(), 5u);
+}
+
 // pal128 turns colours 128..255 into brightened copies of 0..127 for the snow.
 TEST(Pictures, Level1UsesNoColourAbove127) {
     for (const char* name : {"ecran01", "sprite01", "score01", "mouse01"}) {

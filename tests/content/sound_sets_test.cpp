@@ -59,9 +59,9 @@ TEST(SoundSets, EverySetHoldsItsKeysWithSaneLengthsAndTheKitLoadsThem) {
             SCOPED_TRACE(e.key);
             EXPECT_GE(e.start, data_start);
             EXPECT_LE(std::size_t(e.start) + e.size, file.size());
-            // From a 20 ms click to a minute of music.
+            // From a 20 ms click to a level's minute of music and its last chord.
             EXPECT_GE(e.size, 441u);
-            EXPECT_LE(e.size, 60u * 22050);
+            EXPECT_LE(e.size, 62u * 22050);
         }
 
         pc::reset();

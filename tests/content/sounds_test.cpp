@@ -124,19 +124,56 @@ TEST(Sounds, RepeatedEffectsEndBeforeTheirNextStart) {
     }
 }
 
-TEST(Sounds, LevelTunesLastAFewSeconds) {
+// A level lasts its minute of calendar time, counted in whole seconds, so
+// it ends between 59 and 61 seconds after its music started.
+TEST(Sounds, LevelMusicLastsTheLevelAndComesToAnEnd) {
     for (int set : {1, 2, 3, 4}) {
         SCOPED_TRACE(file_of(set));
-        double seconds = double(read_set(set).at("MUSIQUE").size()) / kRate;
-        EXPECT_GE(seconds, 2.0);
-        EXPECT_LE(seconds, 6.0);
+        const Samples s = read_set(set).at("MUSIQUE");
+        const double seconds = double(s.size()) / kRate;
+        EXPECT_GE(seconds, 60.5);
+        EXPECT_LE(seconds, 62.0);
+        auto rms = [&s](double from_s, double to_s) {
+            double sum = 0;
+            size_t a = size_t(from_s * kRate), b = std::min(s.size(), size_t(to_s * kRate));
+            for (size_t i = a; i < b; ++i) sum += double(s[i]) * s[i];
+            return std::sqrt(sum / double(b - a));
+        };
+        // Heard in every second of the minute, not a short tune and silence.
+        double loudest = 0;
+        for (int t = 0; t < 60; ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_GE(rms(t, t + 1), 1.0);
+            loudest = std::max(loudest, rms(t, t + 1));
+        }
+        // An ending, not a cut: the last half second has died down.
+        EXPECT_LT(rms(seconds - 0.5, seconds), loudest / 4);
     }
 }
 
-TEST(Sounds, SetsStayWellUnderAMegabyte) {
+// The loudest moment of a level is its music under four of its effects:
+// their peaks together fill the mixer's range without going past it.
+TEST(Sounds, LevelMixFillsTheRangeWithoutClipping) {
+    for (int set : {1, 2, 3, 4}) {
+        SCOPED_TRACE(file_of(set));
+        int music = 0, effects = 0;
+        for (const auto& [key, s] : read_set(set)) {
+            int& top = key == "MUSIQUE" ? music : effects;
+            top = std::max(top, peak(s));
+        }
+        EXPECT_LE(music + 4 * effects, 127);
+        EXPECT_GE(music + 4 * effects, 120);
+        EXPECT_GT(effects, music);  // the shots stand out of the music
+    }
+}
+
+// A level's set is its minute of music and a few effects; the screens' sets
+// are short loops and stings.
+TEST(Sounds, SetsStayAFewHundredKilobytesOverTheirMusic) {
     for (int set : kSets) {
         SCOPED_TRACE(file_of(set));
-        EXPECT_LT(std::filesystem::file_size(file_of(set)), 512u * 1024);
+        const bool level = set <= 4;
+        EXPECT_LT(std::filesystem::file_size(file_of(set)), (level ? 1536u : 512u) * 1024);
     }
 }
 

@@ -1,9 +1,11 @@
-// The synthesiser behind the game's sounds: its note strings, ring
-// rendering of loops, fold-back guard and final 8-bit form.
+// The synthesiser behind the game's sounds: its note strings, the parts
+// written out from a harmony, ring rendering of loops, fold-back guard and
+// final 8-bit form.
 #include "lib/synth.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +45,59 @@ TEST(NoteStrings, RefuseWhatIsNotANote) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(parse_notes(bad), std::invalid_argument);
     }
+}
+
+TEST(Harmonies, WriteOutHeldChordsBassFiguresAndBrokenChords) {
+    const Harmony h = Harmony{{"Bb2", "Bb3+D4+F4", 8}} + Harmony{{"B1", "G3+B3", 4}};
+    EXPECT_EQ(steps_of(h), 12);
+    EXPECT_EQ(held(h), "Bb3+D4+F4:8 G3+B3:4 ");
+    // The fifth above B is F sharp, an octave up; the figure repeats over the longer chord.
+    EXPECT_EQ(bass_line(h, "R:2 F:1 O:1"), "Bb2:2 F3:1 Bb3:1 Bb2:2 F3:1 Bb3:1 B1:2 F#2:1 B2:1 ");
+    EXPECT_EQ(bass_line(h, "R:3 -:1"), "Bb2:3 -:1 Bb2:3 -:1 B1:3 -:1 ");
+    // The order wraps over chords of fewer notes, and the octave shift applies to every note.
+    EXPECT_EQ(broken(h, {0, 2}, 2, 1), "Bb4:2 F5:2 Bb4:2 F5:2 G4:2 G4:2 ");
+    EXPECT_EQ(times("x.", 3), "x.x.x.");
+    EXPECT_EQ(rest(0), "");
+    EXPECT_EQ(parse_notes(rest(5) + " " + held(h)).steps, 17);
+}
+
+TEST(Harmonies, RefuseFiguresThatDoNotFitTheChords) {
+    const Harmony h = {{"C3", "C4+E4+G4", 6}};
+    EXPECT_THROW(bass_line(h, "R:4"), std::invalid_argument);
+    EXPECT_THROW(bass_line(h, "R:3 X:3"), std::invalid_argument);
+    EXPECT_THROW(broken(h, {0, 1}, 4), std::invalid_argument);
+}
+
+TEST(Rendering, AnEndingFadesToNothingAndStopsThere) {
+    Wave w(1000, 1.0f);
+    end_gently(w, 100, 200 / kRate);
+    ASSERT_EQ(w.size(), 300u);
+    EXPECT_EQ(w[99], 1.0f);
+    EXPECT_FLOAT_EQ(w[100], 1.0f);
+    EXPECT_NEAR(w[200], 0.5f, 0.01f);
+    EXPECT_LT(w[299], 0.001f);
+    for (size_t i = 101; i < w.size(); ++i) EXPECT_LE(w[i], w[i - 1]);
+}
+
+TEST(Rendering, CompressionBringsLoudPassagesTowardsQuietOnesAndLetsNoPeakThrough) {
+    // A second of a loud tone, a second of a tone a tenth as loud.
+    Wave w(size_t(2 * kRate));
+    for (size_t i = 0; i < w.size(); ++i)
+        w[i] = float((i < w.size() / 2 ? 1.0 : 0.1) * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
+    const Wave before = w;
+    compress(w, 0.3f, 3.0f);
+    auto peak_of = [&w](size_t from, size_t to) {
+        float p = 0;
+        for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(w[i]));
+        return p;
+    };
+    const size_t half = w.size() / 2, settle = size_t(0.4 * kRate);
+    // Above the threshold the level grows a third as fast: 1 / 0.3 becomes its cube root.
+    EXPECT_NEAR(peak_of(0, half - settle), 0.3f * std::cbrt(1 / 0.3f), 0.01f);
+    // Well after the loud part, the quiet one is left as it was.
+    EXPECT_NEAR(peak_of(half + settle, w.size()), 0.1f, 0.002f);
+    // Nothing is made louder, even where the loud part ends.
+    for (size_t i = 0; i < w.size(); ++i) ASSERT_LE(std::abs(w[i]), std::abs(before[i]) + 1e-6f) << i;
 }
 
 TEST(Rendering, RingMixGoesRoundAndPlainMixGrows) {

@@ -1,0 +1,44 @@
+// Where a link's datagrams wait until the driver looks: a thread takes them
+// off the socket as they come and keeps those the link accepts (so that a
+// flood of anything else costs the program nothing); the machine's thread
+// takes them over at its next look.
+#pragma once
+#include <netinet/in.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "pc/internal/guard.h"
+#include "pc/machine/network.h"
+
+namespace pc {
+
+class Inbox {
+public:
+    // Called on the inbox's thread for each datagram that comes.
+    using Accept = std::function<bool(const byte* data, std::size_t size, const sockaddr_in& from)>;
+    ~Inbox();
+    // Starts taking datagrams off fd (the caller keeps it open until the
+    // inbox is gone); false when no thread can be started.
+    bool start(int fd, Accept accept);
+    bool started() const { return thread_.joinable(); }
+    // Appends what was kept since the last call, oldest first.
+    void take(std::vector<datagram>& out);
+
+private:
+    void run(int fd);
+
+    static constexpr std::size_t limit = 512;  // then the newest are dropped
+    Accept accept_;
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<datagram> queue_;
+    std::atomic<bool> waiting_{false};
+};
+
+}  // namespace pc

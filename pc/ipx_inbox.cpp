@@ -1,0 +1,58 @@
+#include "pc/internal/ipx_inbox.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+
+Inbox::~Inbox() {
+    if (thread_.joinable()) {
+        const char x = 0;
+        (void)!::write(stop_[1], &x, 1);
+        thread_.join();
+    }
+    for (int fd : stop_)
+        if (fd >= 0) ::close(fd);
+}
+
+bool Inbox::start(int fd, Accept accept) {
+    if (thread_.joinable() || ::pipe2(stop_, O_CLOEXEC) != 0) return false;
+    accept_ = std::move(accept);
+    thread_ = std::thread([this, fd] { run(fd); });
+    return true;
+}
+
+void Inbox::take(std::vector<datagram>& out) {
+    if (!waiting_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (datagram& d : queue_) out.push_back(std::move(d));
+    queue_.clear();
+    waiting_.store(false, std::memory_order_release);
+}
+
+void Inbox::run(int fd) {
+    byte buffer[2048];
+    pollfd p[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
+        if (p[1].revents) return;
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
+                                         &len);
+            if (n < 0) break;
+            if (!accept_(buffer, std::size_t(n), from)) continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.size() >= limit) continue;
+            queue_.emplace_back(buffer, buffer + n);
+            waiting_.store(true, std::memory_order_release);
+        }
+    }
+}
+
+}  // namespace pc

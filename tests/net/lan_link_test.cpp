@@ -1,0 +1,78 @@
+// The local network's link on this computer's loopback alone: stations of
+// one computer hear each other, a station's socket is its own, and a packet
+// that claims another sender's node is dropped.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "station.h"
+
+namespace {
+
+word port_de_test() { return word(20000 + ::getpid() % 20000); }
+
+pc::LanOptions local(int station) {
+    pc::LanOptions o;
+    o.port = port_de_test();
+    o.station = station;
+    o.loopback_only = true;
+    return o;
+}
+
+TEST(LanLink, TheStationsOfOneComputer) {
+    auto a = pc::lan_link(local(0));
+    auto b = pc::lan_link(local(1));
+    auto autre_a = pc::lan_link(local(0));
+    ASSERT_TRUE(a->claim(0x1234));
+    EXPECT_FALSE(autre_a->claim(0x1234)) << "another program of station 0";
+    ASSERT_TRUE(b->claim(0x1234)) << "station 1 is another station";
+    EXPECT_NE(a->node(), b->node());
+    EXPECT_EQ(a->node()[0], 127);
+
+    const pc::datagram d = paquet(joueur_nomme("ALICE", 0), a->node());
+    a->send(d.data(), d.size());
+    std::vector<pc::datagram> recu = attend(*b, 1);
+    ASSERT_EQ(recu.size(), 1u);
+    EXPECT_EQ(recu[0], d);
+
+    a->release(0x1234);
+    EXPECT_TRUE(autre_a->claim(0x1234)) << "free again once released";
+}
+
+TEST(LanLink, APacketMustComeFromItsOwnNode) {
+    auto b = pc::lan_link(local(1));
+    ASSERT_TRUE(b->claim(0x1234));
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    int on = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in moi{};
+    moi.sin_family = AF_INET;
+    moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi);
+    socklen_t len = sizeof moi;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len);
+    const word p = ntohs(moi.sin_port);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_de_test());
+    to.sin_addr.s_addr = htonl(0x7FFFFFFF);
+    const pc::ipx_node vrai{127, 0, 0, 1, byte(p >> 8), byte(p)};
+    const pc::ipx_node faux{127, 0, 0, 1, byte(p >> 8), byte(p + 1)};
+    const pc::datagram bon = paquet(joueur_nomme("VRAI", 0), vrai);
+    const pc::datagram menteur = paquet(joueur_nomme("FAUX", 0), faux);
+    const pc::datagram court(bon.begin(), bon.end() - 1);
+    for (const pc::datagram* d : {&menteur, &court, &bon})
+        ::sendto(s, d->data(), d->size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    ::close(s);
+    std::vector<pc::datagram> recu = attend(*b, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    b->receive(recu);
+    ASSERT_EQ(recu.size(), 1u);
+    EXPECT_EQ(recu[0], bon);
+}
+
+}  // namespace
