@@ -91,6 +91,8 @@
     if (document.hidden) audio.suspend(); else audio.resume();
   });
 
+  // emscripten's own word on the download ("Downloading data... (n/m)")
+  Module.setStatus = text => { if (status.isConnected) status.textContent = text || 'Starting…'; };
   Module.onRuntimeInitialized = () => { status.remove(); canvas.focus(); };
   const ended = code => {
     brumelt.exitCode = code;
@@ -101,6 +103,7 @@
     print('\n[' + Module.thisProgram + ' ended with status ' + code + ']\n');
   };
   Module.onAbort = what => {
+    status.remove();
     ended(-1);
     print('\n[the program stopped: ' + what + ']\n');
   };
