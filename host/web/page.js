@@ -91,8 +91,17 @@
     if (document.hidden) audio.suspend(); else audio.resume();
   });
 
+  // A browser fetches nothing from a page opened as a file: say what to do
+  // instead of waiting for ever.
+  if (location.protocol === 'file:')
+    status.textContent = 'This page needs a web server: in its folder, python3 -m http.server, then open http://localhost:8000/';
+  window.addEventListener('error', e => {
+    if (status.isConnected && location.protocol !== 'file:') status.textContent = 'The page could not start: ' + e.message;
+  });
   // emscripten's own word on the download ("Downloading data... (n/m)")
-  Module.setStatus = text => { if (status.isConnected) status.textContent = text || 'Starting…'; };
+  Module.setStatus = text => {
+    if (status.isConnected && location.protocol !== 'file:') status.textContent = text || 'Starting…';
+  };
   Module.onRuntimeInitialized = () => { status.remove(); canvas.focus(); };
   const ended = code => {
     brumelt.exitCode = code;
