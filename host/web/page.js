@@ -103,17 +103,16 @@
     if (status.isConnected && location.protocol !== 'file:') status.textContent = text || 'Starting…';
   };
   Module.onRuntimeInitialized = () => { status.remove(); canvas.focus(); };
-  const ended = code => {
+  // The program's end: what it printed comes into view, its last words last.
+  const ended = (code, words) => {
     brumelt.exitCode = code;
     document.body.classList.add('ended');
+    print(words);
+    consoleText.scrollTop = consoleText.scrollHeight;
   };
-  Module.onExit = code => {
-    ended(code);
-    print('\n[' + Module.thisProgram + ' ended with status ' + code + ']\n');
-  };
+  Module.onExit = code => ended(code, '\n[' + Module.thisProgram + ' ended with status ' + code + ']\n');
   Module.onAbort = what => {
     status.remove();
-    ended(-1);
-    print('\n[the program stopped: ' + what + ']\n');
+    ended(-1, '\n[the program stopped: ' + what + ']\n');
   };
 })();
