@@ -28,7 +28,7 @@ web-if-possible: build
 	else echo "make test: emscripten is not installed here: no web pages, their test skips"; fi
 
 run: build
-	./build/brumlevel $(ARGS)
+	./build/brumelt $(ARGS)
 
 test: build build-asan web-if-possible
 	ctest --preset default -j $(JOBS)

@@ -1,8 +1,6 @@
 // Contact sheets: every picture of the data folder as a PNG three times its
 // size, each cut rectangle outlined and named, cursor hot spots marked, so
 // the art can be reviewed at a glance. Usage: contact <data dir> <out dir>
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "lib/font.h"
 #include "lib/pcxdecode.h"
+#include "lib/rgbapng.h"
 #include "sheet_cuts.h"
 
 namespace {
@@ -19,15 +18,9 @@ constexpr int kScale = 3;
 
 using sheets::Cut;
 
-struct Rgba {
-    int w, h;
-    std::vector<uint32_t> px;  // 0xAABBGGRR, as PNG rows lie in memory
-    void set(int x, int y, uint32_t c) {
-        if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y) * w + x] = c;
-    }
-};
+using content::Rgba;
 
-uint32_t rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r); }
+uint32_t rgb(int r, int g, int b) { return content::rgba(r, g, b); }
 
 // On a sheet that is cut, value 0 is transparent: it shows as a dim checker.
 Rgba enlarge(const content::Image& img, bool cut) {
@@ -83,27 +76,6 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
     }
 }
 
-bool write_png(const std::string& path, const Rgba& o) {
-    std::FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(fp);
-        return false;
-    }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, png_uint_32(o.w), png_uint_32(o.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < o.h; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(&o.px[size_t(y) * o.w]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(fp) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +105,7 @@ int main(int argc, char** argv) {
         Rgba o = enlarge(img, it != cuts.end());
         if (it != cuts.end()) draw_cuts(o, it->second, font);
         std::string png = out_dir + "/" + p.stem().string() + ".png";
-        if (!write_png(png, o)) {
+        if (!content::write_png(png, o)) {
             std::fprintf(stderr, "contact: cannot write %s\n", png.c_str());
             ++failures;
         }

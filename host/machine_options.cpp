@@ -27,9 +27,21 @@ void take(MachineOptions& o, const std::string& word) {
         target = set;
     };
     if (name == "--headless") return flag(o.headless, true);
-    if (name == "--fullscreen") return flag(o.fullscreen, true);
-    if (name == "--no-aspect") return flag(o.aspect, false);
-    if (name == "--nosound") return flag(o.sound, false);
+    if (name == "--fullscreen" || name == "--windowed") {
+        o.given.fullscreen = true;
+        return flag(o.fullscreen, name == "--fullscreen");
+    }
+    if (name == "--aspect" || name == "--no-aspect") {
+        o.given.aspect = true;
+        return flag(o.aspect, name == "--aspect");
+    }
+    if (name == "--sound" || name == "--nosound") {
+        o.given.sound = true;
+        return flag(o.sound, name == "--sound");
+    }
+    if (name == "--no-pause") return flag(o.pause_away, false);
+    if (name == "--grab") return flag(o.grab, true);
+    if (name == "--captures") return void(o.captures_dir = needs_value(name, value));
     if (name == "--help") return flag(o.help, true);
     if (name == "--play") return void(o.play = needs_value(name, value));
     if (name == "--record") return void(o.record = needs_value(name, value));
@@ -38,6 +50,7 @@ void take(MachineOptions& o, const std::string& word) {
     if (name == "--scale") {
         o.scale = number<int>(name, value);
         if (o.scale < 1 || o.scale > 16) throw OptionError("machine option --scale: 1 to 16");
+        o.given.scale = true;
         return;
     }
     if (name == "--seconds") {
@@ -128,10 +141,16 @@ const char* machine_options_help() {
            "  --wav=FILE          write the sound output on the virtual clock (headless)\n"
            "  --time=SECONDS      the calendar clock at start, in seconds since 1970\n"
            "  --data=DIR          the data folder holding pcx/ and snd/\n"
-           "  --scale=N           window size: N times 320 by 240 (default 3)\n"
-           "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
-           "  --no-aspect         square pixels instead of the 4:3 of a CRT\n"
-           "  --nosound           no sound card\n"
+           "  --scale=N           window size: N times 320 by 240 (default 3, or the\n"
+           "                      size the window had last time); reduced to fit the desktop\n"
+           "  --fullscreen        start in fullscreen (Alt+Enter toggles); --windowed: not\n"
+           "  --no-aspect         square pixels instead of the 4:3 of a CRT; --aspect: 4:3\n"
+           "  --nosound           no sound card; --sound: the sound card\n"
+           "  --no-pause          keep running while the window is in the background or\n"
+           "                      minimised (by default the machine's clock stops)\n"
+           "  --grab              keep the pointer in the window and read relative motion\n"
+           "                      (Ctrl+F10 releases it and takes it again)\n"
+           "  --captures=DIR      the folder of F12's screenshots\n"
            "  --realtime          headless, but paced to real time (for network play)\n"
            "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
            "                      on the local network; the window's default), local\n"
@@ -145,7 +164,9 @@ const char* machine_options_help() {
            "  --ipx-port=N        the UDP port every station listens on (default 13330)\n"
            "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
            "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "The window remembers its size, fullscreen, aspect and sound choice in\n"
+           "$XDG_CONFIG_HOME/brumelt/settings.conf; an option given here wins.\n";
 }
 
 }  // namespace host

@@ -16,7 +16,19 @@ struct MachineOptions {
     bool aspect = true;  // 320 by 200 shown as 4:3
     bool sound = true;
     bool help = false;
+    bool pause_away = true;  // the clock stops while the window is away
+    bool grab = false;       // the pointer confined to the window, relative motion
     int scale = 3;
+    // Which of the remembered settings the command line gave: these win
+    // over the settings file.
+    struct {
+        bool scale = false, fullscreen = false, aspect = false, sound = false;
+    } given;
+    // The window's size in points from the settings file (when --scale is
+    // not given); 0 for none.
+    int window_w = 0, window_h = 0;
+    std::string settings_file;  // where the window host keeps them; empty: nowhere
+    std::string captures_dir;   // F12's folder; empty: the XDG pictures or data folder
     std::string data_dir;  // empty: <executable's folder>/data
     std::string play, record, wav;
     std::vector<std::pair<std::uint64_t, std::string>> shots;  // frame, PNG file

@@ -16,6 +16,7 @@
 #include "pc/machine/network.h"
 #include "pc/regs.h"
 #include "sdl/window_host.h"
+#include "settings.h"
 
 namespace host {
 namespace {
@@ -24,6 +25,17 @@ std::filesystem::path executable_dir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// The data folder: beside the executable in the build tree, in its share
+// folder once installed, wherever the program is started from.
+std::filesystem::path default_data_dir() {
+    const std::filesystem::path beside = executable_dir() / "data";
+    const std::filesystem::path installed = executable_dir() / BRUMELT_INSTALLED_DATA;
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) || !std::filesystem::is_directory(installed, ec)
+               ? beside
+               : installed.lexically_normal();
 }
 
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
@@ -60,14 +72,14 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
     }
 }
 
-std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name) {
+std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
-    return std::make_unique<WindowHost>(o, name);
+    return std::make_unique<WindowHost>(o, name, std::move(setup));
 }
 
 }  // namespace
 
-int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway away) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
     MachineOptions options;
     try {
@@ -80,17 +92,30 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
         std::fputs(machine_options_help(), stdout);
         return 0;
     }
+    if (away == WhenAway::run_on) options.pause_away = false;
+    if (options.data_dir.empty()) options.data_dir = default_data_dir().string();
+    WindowSetup setup;
+    if (!options.headless) {
+        // the settings that stay, under what the command line says
+        std::string path = settings_path();
+        Settings file = path.empty() ? Settings{} : read_settings(path);
+        apply_settings(options, file, path);
+        MachineOptions plain;
+        apply_settings(plain, file, path);
+        setup.saved = settings_of(plain);
+        setup.title = title ? title(argc, argv) : "Brumelt - " + name;
+    }
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
     pc::set_text_font(read_gzip(console_font));
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
-    pc::set_data_dir(options.data_dir.empty() ? (executable_dir() / "data").string() : options.data_dir);
+    pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);
     boot();
     std::unique_ptr<ScriptedHost> machine_host;
     try {
-        machine_host = make_host(options, name);
+        machine_host = make_host(options, name, std::move(setup));
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
@@ -111,6 +136,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     } catch (const pc::ProgramExit& e) {
         code = e.code;
     }
+    // the programs end with 1 only on an error they cannot play through
+    if (code == 1) machine_host->fatal_error(pc::text_screen());
     pc::audio_close();
     pc::ipx_install(nullptr);  // the program's sockets close with it
     pc::ipx_log_to("");

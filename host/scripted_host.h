@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "machine_options.h"
@@ -17,6 +18,9 @@ public:
     explicit ScriptedHost(const MachineOptions& options);
     // Before the program starts: the calendar at clock 0, frame 0's events.
     virtual void start(long calendar);
+    // The program stopped on an error; 'screen' is the text screen it left
+    // (code page 437), the message at its end. The terminal has it already.
+    virtual void fatal_error(const std::string& screen) { (void)screen; }
     void retrace(std::uint64_t frame) override;
     void console_out(std::string_view bytes) override;
     // The calendar start the script asks for.

@@ -76,6 +76,18 @@ void console_reset() { log.clear(); }
 
 std::string console_log() { return log; }
 
+std::string text_screen() {
+    std::string text;
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < columns; ++c) row += char(peekw(text_seg, word(2 * (r * columns + c))) & 0xFF);
+        row.erase(row.find_last_not_of(" \0") + 1);
+        text += row + "\n";
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text.empty() ? text : text + "\n";
+}
+
 }  // namespace pc
 
 using namespace pc;

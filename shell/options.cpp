@@ -5,6 +5,7 @@
 
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
+#include "shell/blockfile.h"
 
 namespace {
 
@@ -29,25 +30,9 @@ void setoptions(options* o) {
     o->bout[1] = o->lefty ? left_button : right_button;
 }
 
-int saveoptions(options* o) {
-    std::FILE* f = dos::fopen(cfg_name, "wb");
-    if (!f) return 0;
-    bool written = std::fwrite(o, sizeof *o, 1, f) == 1;
-    // The block reaches the file only when it is closed.
-    bool closed = std::fclose(f) == 0;
-    return written && closed;
-}
+int saveoptions(options* o) { return saveblock(cfg_name, o, sizeof *o); }
 
-int loadoptions(options* o) {
-    std::FILE* f = dos::fopen(cfg_name, "rb");
-    if (!f) return 0;
-    options read;
-    bool whole = std::fread(&read, sizeof read, 1, f) == 1;
-    std::fclose(f);
-    // A short file leaves the record as it was.
-    if (whole) *o = read;
-    return whole;
-}
+int loadoptions(options* o) { return loadblock(cfg_name, o, sizeof *o); }
 
 void initoptions(options* o) {
     dos::printf("\xFE Loading options ");

@@ -1,6 +1,9 @@
 // brumelt, the single-player game, in C:\BIN.
+#include <string>
+
 #include "host/run.h"
+#include "shell/brumelt.h"
 
-int brumelt_main(int argc, char** argv);
-
-int main(int argc, char** argv) { return host::run(argc, argv, "C:\\BIN", brumelt_main); }
+int main(int argc, char** argv) {
+    return host::run(argc, argv, "C:\\BIN", brumelt_main, [](int, char**) { return std::string("Brumelt"); });
+}

@@ -1,6 +1,11 @@
 // brumnet, the network match, in C:\PCX.
+#include <string>
+
 #include "host/run.h"
 
 int brumnet_main(int argc, char** argv);
 
-int main(int argc, char** argv) { return host::run(argc, argv, "C:\\PCX", brumnet_main); }
+int main(int argc, char** argv) {
+    return host::run(argc, argv, "C:\\PCX", brumnet_main,
+                     [](int, char**) { return std::string("Brumelt - network match"); }, host::WhenAway::run_on);
+}

@@ -34,6 +34,8 @@ EM_JS(void, page_draw, (const std::uint8_t* rgba, int w, int h, double frame), {
 
 EM_JS(void, page_print, (const char* utf8), { Module.brumelt.print(UTF8ToString(utf8)); });
 
+EM_JS(void, page_title, (const char* utf8), { document.title = UTF8ToString(utf8); });
+
 EM_JS(bool, page_audio_open, (int rate, int block), { return Module.brumelt.audioOpen(rate, block); });
 
 EM_JS(void, page_audio_close, (), { Module.brumelt.audioClose(); });
@@ -60,6 +62,8 @@ void WebHost::start(long calendar) {
         record_line("# input of " + name_ + ", frame by frame\ncalendar " + std::to_string(calendar));
     started_ms_ = yielded_ms_ = emscripten_get_now();
 }
+
+void WebHost::set_title(const std::string& title) { page_title(title.c_str()); }
 
 void WebHost::record_line(const std::string& line) {
     record_ << line << '\n';

@@ -20,6 +20,7 @@ class WebHost : public pc::Host {
 public:
     WebHost(const MachineOptions& options, const std::string& program_name);
     void start(long calendar);
+    void set_title(const std::string& title);
     void retrace(std::uint64_t frame) override;
     // What the card shows when the program has ended (its last words on the text screen).
     void show_last_picture() { present(pc::frame_count()); }

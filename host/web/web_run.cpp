@@ -28,7 +28,8 @@ std::vector<byte> read_file(const char* path) {
 
 }  // namespace
 
-int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
+// The page has no network program: a hidden page always stops the clock.
+int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
     MachineOptions options;
     try {
@@ -43,6 +44,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**)) {
     pc::set_cwd(cwd);
     set_video_mode(0x03);  // what DOS leaves behind before a program starts
     WebHost web(options, name);
+    if (title) web.set_title(title(argc, argv));
     if (!options.sound) pc::set_sound_device_available(false);
     pc::set_host(&web);
     int code;

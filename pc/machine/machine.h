@@ -49,6 +49,9 @@ void set_text_font(const std::vector<byte>& psf);
 byte* plane(int p);   // 64 KB
 byte* dac();          // 768 bytes, 6-bit components
 std::string console_log();
+// The characters of the text screen (code page 437), a line a row, each
+// without its trailing blanks, the empty rows at the bottom left out.
+std::string text_screen();
 std::uint64_t now_ns();
 std::uint64_t frame_count();
 // The picture the card shows now, as palette indices.

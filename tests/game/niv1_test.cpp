@@ -65,6 +65,30 @@ TEST(Niv1, AHeldButtonFiresOnceWithTheBasicGun) {
     EXPECT_EQ(p.lance(droitier()), 1);
 }
 
+// A tap as a touchpad or a fast mouse sends it: pressed and released
+// between two of the level's reads of the mouse.
+class Tape : public Partie {
+public:
+    Tape(int x, int y) : x_(x), y_(y) {}
+    void joue(std::uint64_t n, const ecran&) override {
+        if (n == 5) souris(x_, y_, gauche);
+        souris(x_, y_, 0);
+    }
+    int x_, y_;
+};
+
+TEST(Niv1, AQuickClickBetweenTwoReadsFiresOnceAsAHeldOneDoes) {
+    Tape p(trou0_x, trou0_y);
+    EXPECT_EQ(p.lance(droitier()), 1) << "marmot 0's point";
+
+    const Donnees d;
+    std::filesystem::copy(std::filesystem::path(BRUMELT_DATA_DIR) / "pcx", d.pcx());
+    ecrit_sons(d.snd(), 1);
+    Tape vide(300, 60);  // hits nothing
+    EXPECT_EQ(vide.lance(droitier(), d.pcx().parent_path().string()), 0);
+    EXPECT_EQ(departs(vide.played, 2), 1) << "one plain shot, not zero and not two";
+}
+
 TEST(Niv1, TheDebugOverlayShowsFiveNumbersAtTheLeft) {
     // Frames 0 and 10 of two runs, with and without the overlay, compared
     // over the overlay's column.

@@ -51,13 +51,35 @@ TEST(MachineOptions, DefaultsWithoutOptions) {
     EXPECT_TRUE(o.sound);
     EXPECT_EQ(o.scale, 3);
     EXPECT_FALSE(o.seconds);
+    EXPECT_TRUE(o.pause_away);
+    EXPECT_FALSE(o.grab);
+    EXPECT_FALSE(o.given.scale || o.given.fullscreen || o.given.aspect || o.given.sound) << "the settings file may say";
+}
+
+// Each remembered setting has its two words; the last one given wins and
+// marks it as the command line's.
+TEST(MachineOptions, RememberedSettingsSayWhatTheCommandLineGave) {
+    Argv a({"brumelt", "--fullscreen", "--windowed", "--no-aspect", "--aspect", "--sound", "--nosound",
+            "--no-pause", "--grab", "--captures=/shots"});
+    auto o = host::take_machine_options(a.argc, a.ptrs.data());
+    EXPECT_EQ(a.argc, 1);
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_TRUE(o.aspect);
+    EXPECT_FALSE(o.sound);
+    EXPECT_TRUE(o.given.fullscreen && o.given.aspect && o.given.sound);
+    EXPECT_FALSE(o.given.scale);
+    EXPECT_FALSE(o.pause_away);
+    EXPECT_TRUE(o.grab);
+    EXPECT_EQ(o.captures_dir, "/shots");
+    Argv b({"brumelt", "--scale=5"});
+    EXPECT_TRUE(host::take_machine_options(b.argc, b.ptrs.data()).given.scale);
 }
 
 TEST(MachineOptions, BadOnesAreNamed) {
     struct Case { const char* word; const char* says; };
-    for (Case c : {Case{"--windowed", "--windowed"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
+    for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
                    Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
-                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}}) {
+                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}, Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"}}) {
         Argv a({"brumelt", c.word});
         try {
             host::take_machine_options(a.argc, a.ptrs.data());

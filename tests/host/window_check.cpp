@@ -60,8 +60,13 @@ int red_screen(int, char**) {
     return 0;
 }
 
+// Xvfb starts afresh when its last client leaves and drops whoever comes
+// meanwhile: one client stays from the first check to the end.
+void hold_the_display() { static Display* held = XOpenDisplay(nullptr); (void)held; }
+
 TEST(WindowHost, ShowsThePictureInAWindowAtRealTime) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    hold_the_display();
     std::string words[] = {"windowcheck", "--scale=2", "--nosound"};
     char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
     EXPECT_EQ(host::run(3, argv, "C:\\BIN", red_screen), 0);
@@ -74,7 +79,15 @@ TEST(WindowHost, ShowsThePictureInAWindowAtRealTime) {
 // Types on the window's keyboard and moves its mouse, as a player would.
 std::string typed;
 int mouse_x = -1, mouse_y = -1;
+bool windowed_run = true;
+bool has_window() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_GetWindowFromID(id)) return true;
+    return false;
+}
+
 int type_and_point(int, char**) {
+    if (windowed_run && !has_window()) return 2;  // no window: no events to read
     REGS r{};
     r.x.ax = 0x00;
     int86(0x33, &r, &r);  // range 0-639 by 0-199
@@ -107,9 +120,14 @@ int type_and_point(int, char**) {
 
 TEST(WindowHost, RecordsItsInputAsAScriptThatReplaysHeadless) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    std::string words[] = {"windowcheck", "--scale=2", "--nosound", "--record=recorded.script", "--time=5000"};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data(), nullptr};
-    ASSERT_EQ(host::run(5, argv, "C:\\BIN", type_and_point), 0);
+    hold_the_display();
+    // keys that never come stop the machine, not the check
+    std::string words[] = {"windowcheck", "--scale=2", "--nosound", "--record=recorded.script", "--time=5000",
+                           "--seconds=20"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
+                    words[4].data(), words[5].data(), nullptr};
+    windowed_run = true;
+    ASSERT_EQ(host::run(6, argv, "C:\\BIN", type_and_point), 0);
     EXPECT_EQ(mouse_x, 480) << "three quarters across the driver's 640";
     EXPECT_EQ(mouse_y, 50) << "a quarter down its 200";
     std::string in_window = typed;
@@ -119,6 +137,7 @@ TEST(WindowHost, RecordsItsInputAsAScriptThatReplaysHeadless) {
     EXPECT_NE(script.find("calendar 5000"), std::string::npos) << script;
     EXPECT_NE(script.find(" key Up"), std::string::npos) << script;
 
+    windowed_run = false;
     std::string replay[] = {"windowcheck", "--headless", "--play=recorded.script"};
     char* argv2[] = {replay[0].data(), replay[1].data(), replay[2].data(), nullptr};
     ASSERT_EQ(host::run(3, argv2, "C:\\BIN", type_and_point), 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,16 @@ TEST_F(Dos, PrintedBytesReachTheLogAndTheTextScreen) {
     EXPECT_EQ(screen[160], 'x') << "the line feed also returned the carriage";
     dos::clrscr();
     EXPECT_EQ(screen[0], ' ');
+}
+
+TEST_F(Dos, TheTextScreenReadsBackAsLinesWithoutTrailingBlanks) {
+    EXPECT_EQ(pc::text_screen(), "");
+    dos::printf("\n  indented  \n\n\xFE last\n");
+    EXPECT_EQ(pc::text_screen(), "\n  indented\n\n\xFE last\n");
+    for (int i = 0; i < 30; ++i) dos::printf("%079d\n", i);  // scrolled: every row full
+    const std::string all = pc::text_screen();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 24);
+    EXPECT_EQ(all.substr(0, 80), std::string(77, '0') + "06\n");
 }
 
 TEST_F(Dos, TheTextScreenScrollsAtTheBottom) {

@@ -57,6 +57,17 @@ inline Bytes resource_bytes(const std::vector<Sound>& sounds) {
     return resource_bytes(std::int16_t(sounds.size()), entries, tail);
 }
 
+// The code the program ended with, or -1 when 'f' returned.
+template <class F>
+int exit_code(F f) {
+    try {
+        f();
+    } catch (const pc::ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
 // The machine's own sound output, with every sample it plays kept.
 class Recorder : public pc::Host {
 public:
@@ -99,17 +110,6 @@ protected:
     }
     void write_set(int niveau, const std::vector<Sound>& sounds) {
         write("snd/niveau" + std::to_string(niveau) + ".snd", resource_bytes(sounds));
-    }
-
-    // The code the program ended with, or -1 when 'f' returned.
-    template <class F>
-    static int exit_code(F f) {
-        try {
-            f();
-        } catch (const pc::ProgramExit& e) {
-            return e.code;
-        }
-        return -1;
     }
 
     static std::string console() { return pc::console_log(); }

@@ -1,0 +1,126 @@
+#include "settings.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+namespace {
+
+std::optional<bool> yes_no(const std::string& v) {
+    if (v == "yes") return true;
+    if (v == "no") return false;
+    return std::nullopt;
+}
+
+std::optional<int> whole(const std::string& v) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return std::nullopt;
+    return n;
+}
+
+std::string trim(const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The size of the smallest and largest windows worth keeping.
+constexpr int min_side = 64, max_side = 16384;
+
+}  // namespace
+
+std::string settings_path() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    // the XDG rules: a relative path is to be ignored
+    if (config && *config == '/') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        return "";
+    }
+    return (base / "brumelt" / "settings.conf").string();
+}
+
+Settings read_settings(const std::string& path) {
+    Settings s;
+    std::ifstream in(path);
+    if (!in) return s;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t eq = line.find('=');
+        std::string key = eq == std::string::npos ? line : trim(line.substr(0, eq));
+        std::string value = eq == std::string::npos ? "" : trim(line.substr(eq + 1));
+        bool ok = false;
+        if (key == "window") {
+            std::size_t x = value.find('x');
+            auto w = whole(value.substr(0, x)), h = x == std::string::npos ? std::nullopt : whole(value.substr(x + 1));
+            ok = w && h && *w >= min_side && *h >= min_side && *w <= max_side && *h <= max_side;
+            if (ok) s.window_w = w, s.window_h = h;
+        } else if (key == "fullscreen" || key == "aspect" || key == "sound") {
+            auto b = yes_no(value);
+            ok = b.has_value();
+            (key == "fullscreen" ? s.fullscreen : key == "aspect" ? s.aspect : s.sound) = b;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "machine: ignoring the damaged settings file %s (line %d)\n", path.c_str(), number);
+            return Settings{};
+        }
+    }
+    return s;
+}
+
+bool write_settings(const std::string& path, const Settings& s) {
+    std::ostringstream out;
+    out << "# The window's settings, kept by Brumelt when they change; a command-line\n"
+           "# option (--scale, --fullscreen/--windowed, --aspect/--no-aspect,\n"
+           "# --sound/--nosound) wins over them.\n";
+    if (s.window_w && s.window_h) out << "window = " << *s.window_w << 'x' << *s.window_h << '\n';
+    auto line = [&](const char* key, const std::optional<bool>& b) {
+        if (b) out << key << " = " << (*b ? "yes" : "no") << '\n';
+    };
+    line("fullscreen", s.fullscreen);
+    line("aspect", s.aspect);
+    line("sound", s.sound);
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    // a whole file or none: written aside, then put in place
+    std::string aside = path + ".new";
+    {
+        std::ofstream f(aside, std::ios::trunc);
+        f << out.str();
+        if (!f.flush()) return false;
+    }
+    std::filesystem::rename(aside, p, ec);
+    return !ec;
+}
+
+void apply_settings(MachineOptions& o, const Settings& s, const std::string& path) {
+    o.settings_file = path;
+    if (!o.given.fullscreen && s.fullscreen) o.fullscreen = *s.fullscreen;
+    if (!o.given.aspect && s.aspect) o.aspect = *s.aspect;
+    if (!o.given.sound && s.sound) o.sound = *s.sound;
+    if (!o.given.scale && s.window_w && s.window_h) o.window_w = *s.window_w, o.window_h = *s.window_h;
+}
+
+Settings settings_of(const MachineOptions& o) {
+    Settings s;
+    s.window_w = o.window_w ? o.window_w : 320 * o.scale;
+    s.window_h = o.window_h ? o.window_h : (o.aspect ? 240 : 200) * o.scale;
+    s.fullscreen = o.fullscreen;
+    s.aspect = o.aspect;
+    s.sound = o.sound;
+    return s;
+}
+
+}  // namespace host

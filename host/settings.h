@@ -1,0 +1,35 @@
+// The window's settings that stay from one run to the next: its size,
+// fullscreen, aspect and sound choice, in a small text file under the
+// user's configuration folder (the XDG rules). Headless runs neither read
+// nor write it.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "machine_options.h"
+
+namespace host {
+
+struct Settings {
+    std::optional<int> window_w, window_h;  // the windowed size, in points
+    std::optional<bool> fullscreen, aspect, sound;
+    bool operator==(const Settings&) const = default;
+};
+
+// $XDG_CONFIG_HOME/brumelt/settings.conf, $XDG_CONFIG_HOME defaulting to
+// $HOME/.config; empty when neither is set.
+std::string settings_path();
+
+// A missing file gives no settings; a damaged one says so in one line on
+// the terminal and gives none.
+Settings read_settings(const std::string& path);
+// Creates the folder as needed; false when it cannot write.
+bool write_settings(const std::string& path, const Settings& s);
+
+// The file's settings under the command line's: what the command line gave
+// stays; also fills o.settings_file.
+void apply_settings(MachineOptions& o, const Settings& s, const std::string& path);
+// The settings that 'o' starts the window with.
+Settings settings_of(const MachineOptions& o);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs into a temporary prefix and plays the recorded whole game with the
+# installed program, headless, from another folder; checks the desktop
+# entry, the metainfo, the icon and the manual page.
+# Arguments: the build folder, the recorded game's input script.
+set -eu
+build=$1 script=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+share=$prefix/share
+for f in bin/brumelt bin/brumelt-early share/brumelt/pcx/pres12.pcx share/brumelt/snd/niveau5.snd \
+         share/applications/org.brumelt.Brumelt.desktop share/metainfo/org.brumelt.Brumelt.metainfo.xml \
+         share/icons/hicolor/32x32/apps/brumelt.png share/icons/hicolor/256x256/apps/brumelt.png \
+         share/man/man6/brumelt.6 share/man/man6/brumelt-early.6; do
+    [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+desktop-file-validate "$share/applications/org.brumelt.Brumelt.desktop"
+appstreamcli validate --no-net "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" >/dev/null
+# the manual page reads cleanly and names every machine option
+warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/brumelt.6" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+page=$(MANWIDTH=200 man -l "$share/man/man6/brumelt.6" 2>/dev/null)
+for option in $("$prefix/bin/brumelt" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    echo "$page" | grep -q -- "$option" || { echo "the manual page misses $option"; exit 1; }
+done
+
+# the installed program, started from elsewhere, finds its pictures and sounds
+cd /
+status=0
+output=$("$prefix/bin/brumelt" --headless --play="$script" --seconds=900 2>&1) || status=$?
+[ "$status" -eq 0 ] || { echo "$output" | tail -n 5; echo "exit status $status"; exit 1; }
+echo "$output" | tail -n 6 | head -n 1 | grep -q "Thx U 4 playing at Brumelt!" || { echo "$output" | tail; exit 1; }
+echo "installed, and the installed program played the recorded game to its farewell"
