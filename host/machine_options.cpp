@@ -1,5 +1,7 @@
 #include "machine_options.h"
 
+#include <cstdio>
+
 #include "numbers.h"
 
 namespace host {
@@ -128,6 +130,15 @@ MachineOptions take_machine_options(int& argc, char** argv) {
     argc = kept;
     argv[argc] = nullptr;
     return o;
+}
+
+std::optional<MachineOptions> program_machine_options(int& argc, char** argv, const std::string& program) {
+    try {
+        return take_machine_options(argc, argv);
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+        return std::nullopt;
+    }
 }
 
 const char* machine_options_help() {

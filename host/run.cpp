@@ -81,13 +81,9 @@ std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::stri
 
 int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway away) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
-    MachineOptions options;
-    try {
-        options = take_machine_options(argc, argv);
-    } catch (const OptionError& e) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-        return exit_bad_option;
-    }
+    auto taken = program_machine_options(argc, argv, name);
+    if (!taken) return exit_bad_option;
+    MachineOptions options = *taken;
     if (options.help) {
         std::fputs(machine_options_help(), stdout);
         return 0;

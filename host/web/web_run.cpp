@@ -31,13 +31,9 @@ std::vector<byte> read_file(const char* path) {
 // The page has no network program: a hidden page always stops the clock.
 int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
-    MachineOptions options;
-    try {
-        options = take_machine_options(argc, argv);
-    } catch (const OptionError& e) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-        return exit_bad_option;
-    }
+    auto taken = program_machine_options(argc, argv, name);
+    if (!taken) return exit_bad_option;
+    MachineOptions options = *taken;
     pc::reset();
     pc::set_text_font(read_file(page_console_font));
     pc::set_data_dir(options.data_dir.empty() ? "/data" : options.data_dir);
