@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 3600
 SOAK_SECONDS ?= 3600
 
-.PHONY: run test setup build build-asan build-clang fuzz soak bench contact clean
+.PHONY: run test setup build build-asan build-clang web web-if-possible fuzz soak bench contact clean
 
 setup:
 	@scripts/install-deps.sh
@@ -22,10 +22,22 @@ build-clang: setup
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
 
+# The programs as web pages: build-web/<program>/ holds index.html, index.js,
+# index.wasm and index.data, for any static web server.
+web: build
+	@command -v emcc >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# make test builds the pages where emscripten is; elsewhere their test skips.
+web-if-possible: build
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "make test: emscripten is not installed here: no web pages, their test skips"; fi
+
 run: build
 	./build/brumelt $(ARGS)
 
-test: build build-asan build-clang
+test: build build-asan build-clang web-if-possible
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
@@ -48,4 +60,4 @@ contact: build
 	cmake --build --preset default --target contact-sheets
 
 clean:
-	rm -rf build build-asan build-clang build-bench
+	rm -rf build build-asan build-clang build-bench build-web

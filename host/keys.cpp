@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "pc/machine/cp437.h"
+
 namespace host {
 namespace {
 
@@ -39,7 +41,56 @@ constexpr PcKey keys[] = {
     {"F11", 0x85, 0, 0},         {"F12", 0x86, 0, 0},
 };
 
+struct HostKey {
+    int usage;        // USB HID usage
+    const char* dom;  // KeyboardEvent.code
+    const char* name;
+};
+
+constexpr HostKey host_keys[] = {
+    {0x29, "Escape", "Esc"},   {0x28, "Enter", "Enter"},     {0x58, "NumpadEnter", "Enter"},
+    {0x2A, "Backspace", "Backspace"}, {0x2B, "Tab", "Tab"},  {0x3A, "F1", "F1"},
+    {0x3B, "F2", "F2"},        {0x3C, "F3", "F3"},           {0x3D, "F4", "F4"},
+    {0x3E, "F5", "F5"},        {0x3F, "F6", "F6"},           {0x40, "F7", "F7"},
+    {0x41, "F8", "F8"},        {0x42, "F9", "F9"},           {0x43, "F10", "F10"},
+    {0x44, "F11", "F11"},      {0x4A, "Home", "Home"},       {0x52, "ArrowUp", "Up"},
+    {0x4B, "PageUp", "PgUp"},  {0x50, "ArrowLeft", "Left"},  {0x4F, "ArrowRight", "Right"},
+    {0x4D, "End", "End"},      {0x51, "ArrowDown", "Down"},  {0x4E, "PageDown", "PgDn"},
+    {0x49, "Insert", "Ins"},   {0x4C, "Delete", "Del"},
+};
+
 }  // namespace
+
+std::optional<KeyCode> key_for_usage(int usage) {
+    for (const HostKey& k : host_keys)
+        if (k.usage == usage) return key_by_name(k.name);
+    return std::nullopt;
+}
+
+std::optional<KeyCode> key_for_dom_code(std::string_view code) {
+    for (const HostKey& k : host_keys)
+        if (k.dom == code) return key_by_name(k.name);
+    return std::nullopt;
+}
+
+std::optional<KeyCode> key_for_utf8(const char* utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    char32_t u;
+    if (s[0] < 0x80) {
+        u = s[0];
+    } else if ((s[0] & 0xE0) == 0xC0 && s[1]) {
+        u = char32_t(s[0] & 0x1F) << 6 | (s[1] & 0x3F);
+    } else if ((s[0] & 0xF0) == 0xE0 && s[1] && s[2]) {
+        u = char32_t(s[0] & 0x0F) << 12 | char32_t(s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+    } else {
+        return std::nullopt;
+    }
+    if (u < 0x80) return key_for_char(char(u));
+    // beyond ASCII the BIOS has no scan code to give but the character itself
+    for (int c = 0x80; c < 0x100; ++c)
+        if (pc::cp437_to_unicode(byte(c)) == u) return KeyCode{byte(c), 0};
+    return std::nullopt;
+}
 
 std::optional<KeyCode> key_by_name(const std::string& name) {
     if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return key_for_char(name[0]);

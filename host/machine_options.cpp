@@ -1,6 +1,8 @@
 #include "machine_options.h"
 
-#include <charconv>
+#include <cstdio>
+
+#include "numbers.h"
 
 #include "script.h"
 
@@ -10,8 +12,7 @@ namespace {
 template <class T>
 T number(const std::string& option, const std::string& text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    if (!parse_number(text, value))
         throw OptionError("machine option " + option + ": not a number: '" + text + "'");
     return value;
 }
@@ -143,6 +144,15 @@ MachineOptions take_machine_options(int& argc, char** argv) {
     argc = kept;
     argv[argc] = nullptr;
     return o;
+}
+
+std::optional<MachineOptions> program_machine_options(int& argc, char** argv, const std::string& program) {
+    try {
+        return take_machine_options(argc, argv);
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+        return std::nullopt;
+    }
 }
 
 const char* machine_options_help() {

@@ -55,6 +55,9 @@ struct OptionError : std::runtime_error {
 // Removes the machine options from argv (argc shrinks, argv[argc] stays
 // null); throws OptionError naming a bad one.
 MachineOptions take_machine_options(int& argc, char** argv);
+// The same at a program's start: a bad option is said on the terminal under
+// the program's name, and nothing is returned.
+std::optional<MachineOptions> program_machine_options(int& argc, char** argv, const std::string& program);
 const char* machine_options_help();
 
 }  // namespace host

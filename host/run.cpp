@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "console_font.h"
 #include "headless/headless_host.h"
 #include "machine_options.h"
 #include "pc/dos.h"
@@ -97,13 +98,9 @@ std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::stri
 
 int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway away) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
-    MachineOptions options;
-    try {
-        options = take_machine_options(argc, argv);
-    } catch (const OptionError& e) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-        return exit_bad_option;
-    }
+    auto taken = program_machine_options(argc, argv, name);
+    if (!taken) return exit_bad_option;
+    MachineOptions options = *taken;
     if (options.help) {
         std::fputs(machine_options_help(), stdout);
         return 0;
@@ -124,7 +121,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an
     // empty one, over the machine's own.
-    pc::set_text_font(console_font);
+    pc::set_text_font(read_gzip(console_font));
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
     pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);

@@ -12,9 +12,6 @@ constexpr int exit_script_error = 65;
 constexpr int exit_no_window = 69;  // the window host's module cannot be loaded
 constexpr int exit_time_limit = 124;
 
-// console-data's font, the text screen's font on this computer.
-constexpr const char* console_font = "/usr/share/consolefonts/default8x16.psf.gz";
-
 // The window's title from the program's own words (the machine's taken
 // out already).
 using WindowTitle = std::string (*)(int argc, char** argv);

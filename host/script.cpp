@@ -6,16 +6,11 @@
 #include <functional>
 #include <sstream>
 
+#include "numbers.h"
 #include "pc/machine/machine.h"
 
 namespace host {
 namespace {
-
-template <class T>
-bool parse_number(const std::string& text, T& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 // "120" frame 120, "+35" 35 frames after the previous line, "2.5s" and
 // "750ms" the first frame at or after that virtual time.

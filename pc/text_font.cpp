@@ -1,7 +1,5 @@
 #include "pc/internal/text_font.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <map>
 #include <vector>
@@ -16,17 +14,6 @@ struct Font {
     bool loaded = false;
     std::array<std::array<byte, glyph_height>, 256> glyphs{};
 };
-
-std::vector<byte> read_gzip(const char* path) {
-    std::vector<byte> data;
-    gzFile f = gzopen(path, "rb");
-    if (!f) return data;
-    byte chunk[16384];
-    int n;
-    while ((n = gzread(f, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
-    gzclose(f);
-    return data;
-}
 
 // PSF1: magic 36h 04h, mode (bit 0: 512 glyphs, bit 1: Unicode table),
 // glyph height; the glyphs; then per glyph its 16-bit code points up to FFFFh.
@@ -46,9 +33,8 @@ std::map<char32_t, int> unicode_table(const std::vector<byte>& psf, int glyph_co
     return table;
 }
 
-Font load(const char* path) {
+Font load(const std::vector<byte>& psf) {
     Font font;
-    std::vector<byte> psf = read_gzip(path);
     if (psf.size() < 4 || psf[0] != 0x36 || psf[1] != 0x04 || psf[3] != glyph_height) return font;
     int count = (psf[2] & 0x01) ? 512 : 256;
     if (psf.size() < 4 + std::size_t(count) * glyph_height || !(psf[2] & 0x02)) return font;
@@ -67,7 +53,7 @@ Font font;
 
 }  // namespace
 
-void set_text_font(const std::string& psf_gz_path) { font = load(psf_gz_path.c_str()); }
+void set_text_font(const std::vector<byte>& psf) { font = load(psf); }
 const byte* glyph(byte c) { return font.glyphs[c].data(); }
 bool font_available() { return font.loaded; }
 

@@ -1,17 +1,30 @@
 #!/bin/sh
 # Installs the Debian packages the build, the game and the tests need,
-# only those that are missing; uses sudo when not run as root.
+# only those that are missing; uses sudo when not run as root. The web
+# pages' packages come last: where they cannot be had, the pages are not
+# built and their test skips.
 set -e
 PKGS="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libx11-dev console-data xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils appstream man-db pulseaudio iproute2 dosbox \
 clang libclang-rt-dev"
-missing=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
-echo "Installing:$missing"
+WEB_PKGS="emscripten chromium chromium-driver python3-selenium python3-pil"
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+need=$(missing $PKGS)
+need_web=$(missing $WEB_PKGS)
+[ -z "$need$need_web" ] && exit 0
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+apt() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+apt update -qq
+if [ -n "$need" ]; then
+  echo "Installing:" $need
+  apt install -y -qq $need
+fi
+if [ -n "$need_web" ]; then
+  echo "Installing for the web pages:" $need_web
+  apt install -y -qq $need_web || echo "install-deps: the web pages' packages could not be installed: no pages, their test skips"
+fi

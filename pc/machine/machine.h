@@ -40,10 +40,10 @@ void unset_env(const std::string& name);
 constexpr long power_on_calendar = 771854400;
 // Calendar time in seconds at clock 0 (power_on_calendar unless set).
 void set_calendar_start(long seconds);
-// The text screen's 8x16 font: a gzipped PSF1 file with a Unicode table,
-// read once here and kept across reset(). Blank glyphs until then, or when
-// the file is missing or of another kind.
-void set_text_font(const std::string& psf_gz_path);
+// The text screen's 8x16 font: the bytes of a PSF1 file with a Unicode
+// table, kept across reset(). Blank glyphs until then, or when they are
+// empty or of another kind.
+void set_text_font(const std::vector<byte>& psf);
 
 // Inspectors.
 byte* plane(int p);   // 64 KB

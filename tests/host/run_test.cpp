@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/console_font.h"
 #include "host/run.h"
 #include "pc/dos.h"
 #include "pc/machine/audio.h"

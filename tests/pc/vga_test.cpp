@@ -2,7 +2,7 @@
 #include <cstring>
 #include <random>
 
-#include "host/run.h"
+#include "host/console_font.h"
 #include "machine_fixture.h"
 #include "pc/dos.h"
 #include "pc/internal/text_font.h"
@@ -424,10 +424,10 @@ TEST_F(Vga, TheHostPictureIsTheShownIndicesThroughTheDac) {
 }
 
 TEST_F(Vga, TextScreenShowsTheFontInAttributeColours) {
-    pc::set_text_font("/nonexistent/font.psf.gz");
+    pc::set_text_font(host::read_gzip("/nonexistent/font.psf.gz"));
     EXPECT_FALSE(pc::font_available());
     EXPECT_EQ(pc::glyph(0xDB)[0], 0) << "blank glyphs without a font";
-    pc::set_text_font(host::console_font);
+    pc::set_text_font(host::read_gzip(host::console_font));
     if (!pc::font_available()) GTEST_SKIP() << "console font not installed";
     std::vector<byte> px;
     int w, h;
