@@ -238,7 +238,17 @@ TEST_F(Run, TheDataOptionPutsTheDriveOnAFolder) {
     fs::create_directories(dir / "data" / "pcx");
     write("data/pcx/title.pcx", "x");
     EXPECT_EQ(run({"--data=" + path("data")}, open_picture), 0);
-    EXPECT_EQ(run({"--data=" + path("elsewhere")}, open_picture), 1);
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(run({"--data=" + path("empty")}, open_picture), 1);
+}
+
+TEST_F(Run, ADataFolderThatIsNotThereStopsBeforeTheProgram) {
+    seen_words.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--data=" + path("elsewhere")}, echo_words), host::exit_bad_option);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--data: no folder '" + path("elsewhere") + "'"), std::string::npos) << err;
+    EXPECT_TRUE(seen_words.empty());
 }
 
 }  // namespace
