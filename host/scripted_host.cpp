@@ -1,7 +1,9 @@
 #include "scripted_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "pc/machine/cp437.h"
@@ -14,7 +16,9 @@ namespace host {
 ScriptedHost::ScriptedHost(const MachineOptions& options) : options_(options) {
     if (!options.play.empty()) {
         std::ifstream in(options.play);
-        if (!in) throw ScriptError(options.play, 0, "cannot read the input script");
+        if (!in)
+            throw ScriptError(options.play, 0,
+                              std::string("cannot read the input script (") + std::strerror(errno) + ")");
         Script script = parse_script(in, options.play);
         events_ = std::move(script.events);
         calendar_ = script.calendar;

@@ -79,7 +79,10 @@ TEST_F(Run, BadOptionsAndScriptsStopBeforeTheProgram) {
     EXPECT_NE(err.find("bad.script:3:"), std::string::npos) << err;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--play=" + path("missing.script")}, echo_words), host::exit_script_error);
-    testing::internal::GetCapturedStderr();
+    err = testing::internal::GetCapturedStderr();
+    // a file that cannot be read has no line to name, but a reason
+    EXPECT_NE(err.find("missing.script: cannot read the input script (No such file or directory)"), std::string::npos)
+        << err;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--frobnicate"}, echo_words), host::exit_bad_option);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--frobnicate"), std::string::npos);
