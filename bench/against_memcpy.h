@@ -1,6 +1,8 @@
 // Each iteration also copies 64,000 bytes with memcpy, timed apart, so
 // "x_memcpy" is the operation's time over the memcpy's in the same run,
-// interleaved. Register the benchmark with UseManualTime().
+// interleaved: a busy or drifting machine slows both alike. "goal", where
+// there is one, is the most x_memcpy may be. Register the benchmark with
+// UseManualTime().
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,7 @@
 #include "pc/types.h"
 
 template <class F>
-void against_memcpy(benchmark::State& state, F op) {
+void against_memcpy(benchmark::State& state, F op, double goal = 0) {
     using Clock = std::chrono::steady_clock;
     static std::vector<byte> src(64000, 7), dst(64000);
     double op_s = 0, memcpy_s = 0;
@@ -29,4 +31,5 @@ void against_memcpy(benchmark::State& state, F op) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["x_memcpy"] = op_s / memcpy_s;
+    if (goal > 0) state.counters["goal"] = goal;
 }

@@ -1,56 +1,22 @@
 // The library's frame path, each figure also given as "x_memcpy": its time
-// over that of a plain 64,000-byte memcpy measured in the same run.
+// over that of a plain 64,000-byte memcpy timed beside it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "against_memcpy.h"
 #include "lib/pcxfile.h"
 #include "modexlib/modexlib.h"
 #include "pc/machine/machine.h"
 
 namespace {
 
-void copy64000(byte* dst, const byte* src) {
-    benchmark::DoNotOptimize(src);
-    std::memcpy(dst, src, 64000);
-    benchmark::DoNotOptimize(dst);
-    benchmark::ClobberMemory();
-}
-
-// The memcpy benchmark's own figure when it ran first, as it is registered.
-double memcpy_reference = 0;
-
-// Otherwise the best average of a few batches.
-double memcpy_seconds() {
-    if (memcpy_reference > 0) return memcpy_reference;
-    static const double seconds = [] {
-        static byte src[64000], dst[64000];
-        std::memset(src, 7, sizeof src);
-        double best = 1e9;
-        for (int batch = 0; batch < 50; ++batch) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 200; ++i) copy64000(dst, src);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
-            best = std::min(best, took.count() / 200);
-        }
-        return best;
-    }();
-    return seconds;
-}
-
-// Runs the timed loop and adds its time per iteration over the memcpy's.
+// The timed loop, with the copy beside each iteration.
 template <class F>
-double measure(benchmark::State& state, F body) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) body();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
-    const double seconds = took.count() / double(state.iterations());
-    state.counters["x_memcpy"] = seconds / memcpy_seconds();
-    return seconds;
+void measure(benchmark::State& state, F body, double goal = 0) {
+    against_memcpy(state, body, goal);
 }
 
 void picture() {
@@ -98,24 +64,29 @@ const char* bench_pcx() {
     return "..\\pcx\\bench.pcx";
 }
 
+// The copy itself, for its time in this run (x_memcpy near 1).
 void BM_memcpy64000(benchmark::State& state) {
     static byte src[64000], dst[64000];
-    memcpy_reference = 0;
-    memcpy_reference = measure(state, [&] { copy64000(dst, src); });
+    measure(state, [&] {
+        benchmark::DoNotOptimize(src);
+        std::memcpy(dst, src, 64000);
+        benchmark::DoNotOptimize(dst);
+        benchmark::ClobberMemory();
+    });
 }
-BENCHMARK(BM_memcpy64000);
+BENCHMARK(BM_memcpy64000)->UseManualTime();
 
 void BM_copyscreen(benchmark::State& state) {
     screen();
     measure(state, [&] { copyscreen(page[3], page[0]); });
 }
-BENCHMARK(BM_copyscreen);
+BENCHMARK(BM_copyscreen)->UseManualTime();
 
 void BM_p13_2_modex(benchmark::State& state) {
     screen();
     measure(state, [&] { p13_2_modex(page[3], 16000); });
 }
-BENCHMARK(BM_p13_2_modex);
+BENCHMARK(BM_p13_2_modex)->UseManualTime();
 
 void BM_putspriteclp_64x64(benchmark::State& state) {
     screen();
@@ -123,21 +94,21 @@ void BM_putspriteclp_64x64(benchmark::State& state) {
     measure(state, [&] { putspriteclp(page[0], 101, 57, s); });
     freesprite(&s);
 }
-BENCHMARK(BM_putspriteclp_64x64);
+BENCHMARK(BM_putspriteclp_64x64)->UseManualTime();
 
 void BM_moveflocons_999(benchmark::State& state) {
     screen();
     init_flocons();
     measure(state, [&] { moveflocons(999); });
 }
-BENCHMARK(BM_moveflocons_999);
+BENCHMARK(BM_moveflocons_999)->UseManualTime();
 
 void BM_loadpcx_320x200(benchmark::State& state) {
     pc::reset();
     const char* name = bench_pcx();
     measure(state, [&] { loadpcx(name); });
 }
-BENCHMARK(BM_loadpcx_320x200);
+BENCHMARK(BM_loadpcx_320x200)->UseManualTime();
 
 // One frame of a level: background into the hidden page, 30 sprites (some
 // across the edges), 999 flakes, the cursor, the flip, and (argument 1) the
@@ -175,10 +146,10 @@ void BM_level_frame(benchmark::State& state) {
             benchmark::DoNotOptimize(rgb.data());
         }
         ++frame;
-    });
+    }, convert ? 25 : 0);
     for (spritetyp& s : sprites) freesprite(&s);
     freesprite(&cursor);
 }
-BENCHMARK(BM_level_frame)->ArgName("picture")->Arg(1)->Arg(0);
+BENCHMARK(BM_level_frame)->ArgName("picture")->Arg(1)->Arg(0)->UseManualTime();
 
 }  // namespace

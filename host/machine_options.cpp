@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "script.h"
+
 namespace host {
 namespace {
 
@@ -54,9 +56,19 @@ void take(MachineOptions& o, const std::string& word) {
         o.given.scale = true;
         return;
     }
+    if (name == "--shots") return void(o.shots_dir = needs_value(name, value));
     if (name == "--seconds") {
         o.seconds = number<double>(name, value);
-        if (*o.seconds <= 0) throw OptionError("machine option --seconds: more than 0");
+        // NaN fails both comparisons.
+        if (!(*o.seconds > 0 && *o.seconds <= max_script_seconds))
+            throw OptionError("machine option --seconds: more than 0, at most " +
+                              std::to_string(std::uint64_t(max_script_seconds)));
+        return;
+    }
+    if (name == "--time") {
+        o.calendar = number<long>(name, value);
+        if (*o.calendar < 0 || *o.calendar > max_calendar)
+            throw OptionError("machine option --time: 0 to " + std::to_string(max_calendar));
         return;
     }
     if (name == "--realtime") return flag(o.realtime, true);
@@ -102,12 +114,14 @@ void take(MachineOptions& o, const std::string& word) {
         return;
     }
     if (name == "--ipx-log") return void(o.ipx_log = needs_value(name, value));
-    if (name == "--time") return void(o.calendar = number<long>(name, value));
     if (name == "--shot") {
         std::size_t colon = value.find(':');
         if (colon == std::string::npos || colon + 1 == value.size())
             throw OptionError("machine option --shot: FRAME:FILE");
-        o.shots.emplace_back(number<std::uint64_t>(name, value.substr(0, colon)), value.substr(colon + 1));
+        const auto frame = number<std::uint64_t>(name, value.substr(0, colon));
+        if (frame > max_frame())
+            throw OptionError("machine option --shot: a frame up to " + std::to_string(max_frame()));
+        o.shots.emplace_back(frame, value.substr(colon + 1));
         return;
     }
     throw OptionError("unknown machine option " + name + " (--help lists them)");
@@ -138,6 +152,8 @@ const char* machine_options_help() {
            "  --play=FILE         feed the input script FILE\n"
            "  --record=FILE       write the input of this session as a script\n"
            "  --shot=FRAME:FILE   save the picture shown when frame FRAME starts (PNG)\n"
+           "  --shots=DIR         the folder the script's shot lines write to (default:\n"
+           "                      the script's own folder)\n"
            "  --seconds=N         stop after N virtual seconds (exit status 124)\n"
            "  --wav=FILE          write the sound output on the virtual clock (headless)\n"
            "  --time=SECONDS      the calendar clock at start, in seconds since 1970\n"

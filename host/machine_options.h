@@ -31,6 +31,7 @@ struct MachineOptions {
     std::string captures_dir;   // F12's folder; empty: the XDG pictures or data folder
     std::string data_dir;  // empty: <executable's folder>/data
     std::string play, record, wav;
+    std::string shots_dir;  // where a script's shot lines write; empty: the script's folder
     std::vector<std::pair<std::uint64_t, std::string>> shots;  // frame, PNG file
     std::optional<double> seconds;                             // virtual seconds
     std::optional<long> calendar;                              // time() at start

@@ -9,12 +9,23 @@
 
 namespace host {
 
+bool is_capture(const std::string& head) {
+    static const std::string signature = "\x89PNG\r\n\x1a\n";
+    static const std::string mark = std::string("tEXt") + capture_key + '\0' + capture_text;
+    return head.rfind(signature, 0) == 0 && head.find(mark) != std::string::npos;
+}
+
 bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
+    const bool ok = write_png(f, rgb, w, h);
+    return std::fclose(f) == 0 && ok;
+}
+
+bool write_png(std::FILE* f, const std::vector<std::uint32_t>& rgb, int w, int h) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(std::size_t(w) * 3);
@@ -23,6 +34,11 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, i
         png_init_io(png, f);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
+        png_text text{};
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<char*>(capture_key);
+        text.text = const_cast<char*>(capture_text);
+        png_set_text(png, info, &text, 1);
         png_write_info(png, info);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -36,14 +52,27 @@ bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, i
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0 && ok;
+    return std::fflush(f) == 0 && !std::ferror(f) && ok;
 }
 
-bool save_screen_png(const std::string& path) {
+namespace {
+
+struct Screen {
     std::vector<std::uint32_t> rgb;
-    int w, h;
-    pc::displayed_rgb32(rgb, w, h);
-    return write_png(path, rgb, w, h);
+    int w = 0, h = 0;
+    Screen() { pc::displayed_rgb32(rgb, w, h); }
+};
+
+}  // namespace
+
+bool save_screen_png(const std::string& path) {
+    Screen s;
+    return write_png(path, s.rgb, s.w, s.h);
+}
+
+bool save_screen_png(std::FILE* f) {
+    Screen s;
+    return write_png(f, s.rgb, s.w, s.h);
 }
 
 }  // namespace host

@@ -3,9 +3,11 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "headless/headless_host.h"
 #include "machine_options.h"
@@ -26,19 +28,34 @@ std::filesystem::path executable_dir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-// The data folder: beside the executable in the build tree, in its share
-// folder once installed, wherever the program is started from.
-std::filesystem::path default_data_dir() {
-    const std::filesystem::path beside = executable_dir() / "data";
-    const std::filesystem::path installed = executable_dir() / BRUMELT_INSTALLED_DATA;
+// Beside the executable in the build tree; at its installed place, relative
+// to the executable's folder, once installed: wherever the program is
+// started from.
+std::filesystem::path beside_or_installed(const char* beside, const char* installed) {
+    const std::filesystem::path here = executable_dir() / beside, there = executable_dir() / installed;
     std::error_code ec;
-    return std::filesystem::is_directory(beside, ec) || !std::filesystem::is_directory(installed, ec)
-               ? beside
-               : installed.lexically_normal();
+    return std::filesystem::exists(here, ec) || !std::filesystem::exists(there, ec) ? here : there.lexically_normal();
 }
+
+std::filesystem::path default_data_dir() { return beside_or_installed("data", BRUMELT_INSTALLED_DATA); }
 
 // What DOS leaves behind before a program starts: the text screen of mode 03h.
 void boot() { set_video_mode(0x03); }
+
+struct WindowModuleError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// SDL is loaded with the window host's module, for a window only.
+std::unique_ptr<ScriptedHost> make_window_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
+    using Make = ScriptedHost* (*)(const MachineOptions&, const std::string&, WindowSetup);
+    std::string module = beside_or_installed("brumelt-window.so", BRUMELT_INSTALLED_MODULE).string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw WindowModuleError(dlerror());
+    auto make = reinterpret_cast<Make>(dlsym(handle, "brumelt_make_window_host"));
+    if (!make) throw WindowModuleError(dlerror());
+    return std::unique_ptr<ScriptedHost>(make(o, name, std::move(setup)));
+}
 
 // The network card and its IPX driver, as the options ask; the virtual
 // network lives as long as the run.
@@ -73,7 +90,7 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
 
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
-    return std::make_unique<WindowHost>(o, name, std::move(setup));
+    return make_window_host(o, name, std::move(setup));
 }
 
 }  // namespace
@@ -128,6 +145,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
+    } catch (const WindowModuleError& e) {
+        std::fprintf(stderr, "%s: cannot open the window: %s (--headless runs without one)\n", name.c_str(),
+                     e.what());
+        return exit_no_window;
     }
     if (!options.sound) pc::set_sound_device_available(false);
     long calendar = options.calendar                    ? *options.calendar

@@ -9,6 +9,7 @@ namespace host {
 // Exit statuses of the machine itself, apart from the programs' own codes.
 constexpr int exit_bad_option = 64;
 constexpr int exit_script_error = 65;
+constexpr int exit_no_window = 69;  // the window host's module cannot be loaded
 constexpr int exit_time_limit = 124;
 
 // console-data's font, the text screen's font on this computer.

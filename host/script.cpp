@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "pc/machine/machine.h"
@@ -24,16 +26,38 @@ bool parse_when(const std::string& word, std::uint64_t previous, std::uint64_t& 
     };
     if (word.size() > 1 && word[0] == '+') {
         std::uint64_t n;
-        if (!parse_number(word.substr(1), n)) return false;
+        if (!parse_number(word.substr(1), n) || n > max_frame() - previous) return false;
         frame = previous + n;
         return true;
     }
     double scale = ends_with("ms") ? 1e6 : ends_with("s") ? 1e9 : 0;
-    if (scale == 0) return parse_number(word, frame);
+    if (scale == 0) return parse_number(word, frame) && frame <= max_frame();
     double t;
-    if (!parse_number(word.substr(0, word.size() - (scale == 1e6 ? 2 : 1)), t) || t < 0) return false;
+    if (!parse_number(word.substr(0, word.size() - (scale == 1e6 ? 2 : 1)), t)) return false;
+    // NaN fails both comparisons.
+    if (!(t >= 0 && t * scale <= max_script_seconds * 1e9)) return false;
     frame = frame_at(std::uint64_t(t * scale + 0.5));
     return true;
+}
+
+// One line without its end, or false at the end of the input. A line longer
+// than max_line_bytes is an error: a file without line ends (/dev/zero) must
+// not fill the memory.
+bool read_line(std::istream& in, std::string& line, const std::function<void(const std::string&)>& fail) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == max_line_bytes) fail("line longer than " + std::to_string(max_line_bytes) + " bytes");
+        line += char(c);
+    }
 }
 
 bool parse_buttons(const std::string& word, int& buttons) {
@@ -74,6 +98,11 @@ std::optional<KeyCode> parse_key(const std::string& word) {
 
 }  // namespace
 
+std::uint64_t max_frame() {
+    static const std::uint64_t frames = frame_at(std::uint64_t(max_script_seconds * 1e9));
+    return frames;
+}
+
 std::uint64_t frame_at(std::uint64_t ns) {
     std::uint64_t dots = pc::ns_to_dots(ns);
     if (pc::dots_to_ns(dots) < ns) ++dots;
@@ -85,21 +114,25 @@ Script parse_script(std::istream& in, const std::string& name) {
     std::vector<ScriptEvent>& events = script.events;
     std::uint64_t previous = 0;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        auto fail = [&](const std::string& what) { throw ScriptError(name, number, what); };
+    int number = 0;
+    auto fail = [&](const std::string& what) { throw ScriptError(name, number, what); };
+    while (++number, read_line(in, line, fail)) {
         std::istringstream words(line);
         std::string when, what;
         if (!(words >> when) || when[0] == '#') continue;
         if (when == "calendar") {
-            long seconds;
+            long seconds = 0;
             std::string value, extra;
             if (!events.empty() || script.calendar) fail("calendar comes once, before the events");
             if (!(words >> value) || !parse_number(value, seconds) || (words >> extra)) fail("calendar SECONDS");
+            if (seconds < 0 || seconds > max_calendar)
+                fail("calendar: 0 to " + std::to_string(max_calendar) + " seconds");
             script.calendar = seconds;
             continue;
         }
         ScriptEvent e;
-        if (!parse_when(when, previous, e.frame)) fail("not a frame or time: '" + when + "'");
+        if (!parse_when(when, previous, e.frame))
+            fail("not a frame or time up to " + std::to_string(std::uint64_t(max_script_seconds)) + " s: '" + when + "'");
         if (!(words >> what)) fail("an event must follow the frame");
         std::vector<std::string> args;
         for (std::string a; words >> a;) args.push_back(a);
@@ -107,6 +140,7 @@ Script parse_script(std::istream& in, const std::string& name) {
             e.kind = ScriptEvent::mouse;
             if (args.size() < 2 || args.size() > 3 || !parse_number(args[0], e.x) || !parse_number(args[1], e.y))
                 fail("mouse X Y [BUTTONS]");
+            if (e.x < -32768 || e.x > 32767 || e.y < -32768 || e.y > 32767) fail("mouse X Y: -32768 to 32767");
             if (args.size() == 3 && !parse_buttons(args[2], e.buttons)) fail("buttons are L, R, M or -");
             events.push_back(e);
         } else if (what == "key") {
@@ -130,11 +164,15 @@ Script parse_script(std::istream& in, const std::string& name) {
         } else if (what == "shot") {
             e.kind = ScriptEvent::shot;
             if (args.size() != 1) fail("shot FILE");
+            const std::filesystem::path file(args[0]);
+            if (file.is_absolute() || std::find(file.begin(), file.end(), "..") != file.end())
+                fail("shot FILE: a name inside the capture folder, without ..");
             e.file = args[0];
             events.push_back(e);
         } else {
             fail("unknown event '" + what + "' (mouse, key, text, shot)");
         }
+        if (events.size() > max_events) fail("more than " + std::to_string(max_events) + " events");
         previous = e.frame;
     }
     std::stable_sort(events.begin(), events.end(),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -20,12 +19,13 @@ constexpr long palette_size = 768;
 constexpr long max_data = 65520;
 constexpr dword pixel_count = 64000;
 constexpr byte run_code = 0xC0;  // a code byte above this is a run of (code - C0h)
+constexpr byte marker = 0x0C;  // the last byte of the data block, before the palette
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 struct block_freer {
-    void operator()(byte* p) const { std::free(p); }
+    void operator()(byte* p) const { dos::farfree(p); }
 };
 
 // The name as it is opened: ".PCX" appended when it holds no dot at all.
@@ -48,8 +48,9 @@ long file_length(std::FILE* f) {
 }
 
 // Runs never pass the last pixel and a run code never takes its value from
-// beyond the block; pixels the data does not reach are left at 0.
-void decode(const byte* data, long size, byte* out) {
+// beyond the block. Returns how many bytes of the block the 64,000 pixels
+// took, or -1 when the block ends before the last pixel.
+long decode(const byte* data, long size, byte* out) {
     dword n = 0;
     long i = 0;
     while (n < pixel_count && i < size) {
@@ -63,7 +64,11 @@ void decode(const byte* data, long size, byte* out) {
             out[n++] = b;
         }
     }
-    std::memset(out + n, 0, pixel_count - n);
+    if (n < pixel_count) {
+        std::memset(out + n, 0, pixel_count - n);
+        return -1;
+    }
+    return i;
 }
 
 }  // namespace
@@ -75,9 +80,9 @@ void loadpcx(const char* s) {
     if (!f) modex_fatal("Le fichier %s est manquant ! ", s);
 
     headerpcx header;
+    // The original ended here without a word; a message says why.
     if (std::fread(&header, sizeof header, 1, f.get()) != 1) {
-        exit_modex();
-        dos::exit(1);
+        modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
     }
     if (header.signature != 0x0A || header.xa != 319 || header.ya != 199) {
         modex_fatal("Le fichier %s n'a pas le format VGA 320x200 !", s);
@@ -87,12 +92,17 @@ void loadpcx(const char* s) {
     // Too short to hold its palette after the header.
     if (size < 0) modex_fatal("Peut pas lire la palette dans %s", s);
 
-    std::unique_ptr<byte, block_freer> data(static_cast<byte*>(std::malloc(size > 0 ? size : 1)));
+    std::unique_ptr<byte, block_freer> data(static_cast<byte*>(dos::farmalloc(dword(size > 0 ? size : 1))));
     if (!data) modex_fatal("Pas assez de m\x82moire pour lire le fichier %s", s);
     if (std::fread(data.get(), 1, size, f.get()) != std::size_t(size)) {
         modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
     }
-    decode(data.get(), size, vscreen);
+    // A picture cut short: its palette would be taken from the middle of
+    // the pixel data. A whole picture ends its data block with the 0Ch
+    // marker, after the last pixel.
+    const long used = decode(data.get(), size, vscreen);
+    if (used < 0) modex_fatal("Erreur de lecture du fichier %s bye,bye !! ", s);
+    if (used >= size || data.get()[size - 1] != marker) modex_fatal("Peut pas lire la palette dans %s", s);
     data.reset();
 
     byte pal[palette_size];

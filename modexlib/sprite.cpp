@@ -1,11 +1,11 @@
 // Sprites: images stored plane block by plane block, 0 transparent, cut from
 // vscreen and drawn into a page one map-mask write per block.
 #include <algorithm>
-#include <cstdlib>
 
 #include "modexlib/fatal.h"
 #include "modexlib/modexlib.h"
 #include "modexlib/vga_registers.h"
+#include "pc/dos.h"
 #include "pc/vmem.h"
 
 using namespace vga_registers;
@@ -58,7 +58,7 @@ void draw_scaled(word pg_ofs, int x, int y, int add_y, int direction, const spri
 
 void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite) {
     const std::size_t size = std::size_t(dtx > 0 ? dtx : 0) * std::size_t(dty > 0 ? dty : 0);
-    byte* image = static_cast<byte*>(std::malloc(size > 0 ? size : 1));
+    byte* image = static_cast<byte*>(dos::farmalloc(dword(size > 0 ? size : 1)));
     if (!image) modex_fatal("Pas assez de m\x82moire pour un sprite de %dx%d", dtx, dty);
     *dsprite = spritetyp{image, dtx, dty, 0, 0, 0, 0};
     byte* out = image;
@@ -74,7 +74,7 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
 }
 
 void freesprite(spritetyp* s) {
-    if (s->adr) std::free(s->adr);
+    dos::farfree(s->adr);
 }
 
 void putsprite(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {

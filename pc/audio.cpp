@@ -1,4 +1,5 @@
 // The sound card's output, through the host's device.
+#include "pc/internal/audio_out.h"
 #include "pc/internal/devices.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
@@ -26,6 +27,7 @@ bool audio_open(int rate, int block, AudioPull pull) {
 
 void audio_close() {
     if (!card_open) return;
+    audio_catch_up();
     host().audio_close();
     card_open = false;
 }

@@ -15,7 +15,11 @@ struct VirtualOutput {
     int rate = 0, block = 0;
     AudioPull pull;
     std::uint64_t opened_at = 0;  // dots
-    std::uint64_t produced = 0;   // samples
+    // The next block is due once block_dots + (block_rest > 0) dots have
+    // passed since the opening, where block_dots + block_rest / rate is the
+    // exact time of its last sample; one block adds step_dots + step_rest / rate.
+    std::uint64_t block_dots = 0, block_rest = 0;
+    std::uint64_t step_dots = 0, step_rest = 0;
     std::vector<std::int8_t> buffer;
 } out;
 
@@ -30,7 +34,10 @@ bool Host::audio_open(int rate, int block, const AudioPull& pull) {
     out.block = block;
     out.pull = pull;
     out.opened_at = clock_dots();
-    out.produced = 0;
+    out.step_dots = std::uint64_t(block) * dot_hz / rate;
+    out.step_rest = std::uint64_t(block) * dot_hz % rate;
+    out.block_dots = out.step_dots;
+    out.block_rest = out.step_rest;
     out.buffer.assign(block, 0);
     return true;
 }
@@ -39,10 +46,15 @@ void Host::audio_close() { out = VirtualOutput{}; }
 
 void audio_catch_up() {
     if (!out.open) return;
-    std::uint64_t due = (unsigned __int128)(clock_dots() - out.opened_at) * out.rate / dot_hz;
-    while (out.produced + out.block <= due) {
+    std::uint64_t passed = clock_dots() - out.opened_at;
+    while (out.block_dots + (out.block_rest > 0) <= passed) {
         out.pull(out.buffer.data(), out.block);
-        out.produced += out.block;
+        out.block_dots += out.step_dots;
+        out.block_rest += out.step_rest;
+        if (out.block_rest >= std::uint64_t(out.rate)) {
+            out.block_rest -= out.rate;
+            ++out.block_dots;
+        }
     }
 }
 

@@ -1,9 +1,14 @@
 // Conventional memory, far pointers into it, and the DOS arena that
-// dos_alloc hands out: paragraphs from segment 2000h up to the video memory.
+// dos_alloc and farmalloc hand out: paragraphs from segment 2000h up to the
+// video memory. Everything a program allocates lives here, so a power-on or
+// an exit from anywhere gives it all back, as on a PC.
 #include "pc/internal/conventional.h"
+
+#include <sanitizer/asan_interface.h>
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "pc/dos.h"
@@ -17,6 +22,10 @@ constexpr dword arena_end = 0xA000 * 16;
 
 alignas(16) byte memory[conventional_size];
 std::map<dword, dword> blocks;  // start -> bytes, both in whole paragraphs
+// Where blocks started before the last power-on. A program run again in the
+// same process may still hold such a pointer and free it: no new block
+// starts there until it has, so that free cannot hit somebody else's block.
+std::set<dword> ghosts;
 
 dword offset_of(const void* p) {
     auto* b = static_cast<const byte*>(p);
@@ -38,7 +47,11 @@ void pokew(word seg, word off, word value) {
 }
 
 void memory_reset() {
+    // The free arena is out of bounds to the sanitizers, as a heap's is.
+    ASAN_UNPOISON_MEMORY_REGION(memory, sizeof memory);
     std::memset(memory, 0, sizeof memory);
+    ASAN_POISON_MEMORY_REGION(memory + arena_start, arena_end - arena_start);
+    for (auto [start, length] : blocks) ghosts.insert(start);
     blocks.clear();
 }
 
@@ -51,22 +64,42 @@ byte* MK_FP(word seg, word off) { return linear(dword(seg) * 16 + off); }
 word FP_SEG(const void* p) { return word(offset_of(p) >> 4); }
 word FP_OFF(const void* p) { return word(offset_of(p) & 0x0F); }
 
-void* dos_alloc(word bytes) {
-    dword size = (dword(bytes) + 15) & ~dword(15);
+namespace {
+
+// First fit, in whole paragraphs.
+void* arena_alloc(dword bytes) {
+    if (bytes > arena_end - arena_start) return nullptr;
+    dword size = (bytes + 15) & ~dword(15);
     if (size == 0) size = 16;
     dword at = arena_start;
-    for (auto [start, length] : blocks) {
-        if (start - at >= size) break;
-        at = start + length;
+    for (auto next = blocks.begin();; ++next) {
+        const dword end = next == blocks.end() ? arena_end : next->first;
+        while (at < end && ghosts.contains(at)) at += 16;
+        if (at <= end && end - at >= size) break;
+        if (next == blocks.end()) return nullptr;
+        at = next->first + next->second;
     }
-    if (arena_end - at < size) return nullptr;
     blocks[at] = size;
+    ASAN_UNPOISON_MEMORY_REGION(memory + at, bytes);
     return memory + at;
 }
 
-void dos_free(void* p) {
-    if (p) blocks.erase(offset_of(p));
+// A block that is not allocated (one from before a power-on) is left alone,
+// as DOS refuses a bad block address.
+void arena_free(void* p) {
+    if (!p) return;
+    auto it = blocks.find(offset_of(p));
+    if (it == blocks.end()) return void(ghosts.erase(offset_of(p)));
+    ASAN_POISON_MEMORY_REGION(memory + it->first, it->second);
+    blocks.erase(it);
 }
+
+}  // namespace
+
+void* dos_alloc(word bytes) { return arena_alloc(bytes); }
+void dos_free(void* p) { arena_free(p); }
+void* dos::farmalloc(dword bytes) { return arena_alloc(bytes); }
+void dos::farfree(void* p) { arena_free(p); }
 
 dword dos::farcoreleft() {
     dword used = 0;

@@ -333,7 +333,9 @@ bool ipx_installation_check() {
 }
 
 void ipx_interrupt() {
-    if (!drv.link) return;
+    // before the first installation check the link is not up: nothing to do
+    // on the many waits of a program that never asks for the driver
+    if (!drv.link || !drv.started) return;
     for (dword ecb : drv.sending) {
         at(ecb + ecb_cc) = cc_ok;
         at(ecb + ecb_inuse) = 0;

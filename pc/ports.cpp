@@ -15,13 +15,26 @@ byte pic_mask;
 bool interrupts_enabled = true;
 bool status_read_before = false;
 std::uint64_t status_read_at = 0;
+std::uint64_t status_frame = 0;  // the start of the frame of the last read
+int status_segment = 0;          // and its segment of the status table
 
 byte read_status() {
-    if (status_read_before && status_read_at == clock_dots())
-        wait_until(input_status_change(clock_dots()));
+    std::uint64_t now = clock_dots();
+    if (status_read_before && status_read_at == now) {
+        if (++status_segment == status_segments) {
+            status_segment = 0;
+            status_frame += dots_per_frame;
+        }
+        wait_until(status_frame + status_table[status_segment].start);
+        now = clock_dots();
+    } else {
+        std::uint64_t in_frame = now % dots_per_frame;
+        status_frame = now - in_frame;
+        status_segment = status_segment_at(in_frame);
+    }
     status_read_before = true;
-    status_read_at = clock_dots();
-    return input_status();
+    status_read_at = now;
+    return status_table[status_segment].status;
 }
 
 }  // namespace
@@ -55,6 +68,7 @@ void outp(word port, byte value) {
 }
 
 byte inp(word port) {
+    if (port == 0x3DA) return read_status();  // the busy waits: first
     switch (port) {
     case 0x21: return pic_mask;
     case 0x3C4: return vga.seq_index;
@@ -65,7 +79,6 @@ byte inp(word port) {
     case 0x3D5: return vga.crtc_index < sizeof vga.crtc ? vga.crtc[vga.crtc_index] : 0xFF;
     case 0x3C8: return vga.dac_index;
     case 0x3C9: return dac_read();
-    case 0x3DA: return read_status();
     default: return 0xFF;
     }
 }
@@ -74,6 +87,18 @@ byte inp(word port) {
 // jump of their own: one shared jump alternating between the two targets
 // mispredicts on every register write.
 [[gnu::flatten]] void outpw(word port, word value) {
+    // the register writes of the drawing loops go straight to their part
+    switch (port) {
+    case 0x3C4:
+        vga.seq_index = byte(value);
+        seq_write(byte(value >> 8));
+        return;
+    case 0x3CE:
+        vga.gc_index = byte(value);
+        gc_write(byte(value >> 8));
+        return;
+    default: break;
+    }
     outp(port, byte(value));
     outp(word(port + 1), byte(value >> 8));
 }

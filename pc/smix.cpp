@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/internal/audio_out.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/devices.h"
 #include "pc/internal/mixer.h"
@@ -230,11 +231,13 @@ int init_sb(std::int16_t, std::int16_t, std::int16_t, std::int16_t dma16) {
 }
 
 void init_mixing() {
+    pc::audio_catch_up();
     if (!mix_buffer.base) mix_buffer.base = static_cast<byte*>(dos_alloc(16 + pc::Mixer::piece + 2));
     mixer.start_output();
 }
 
 void shutdown_mixing() {
+    pc::audio_catch_up();
     mixer.stop_output();
     // The mixer no longer fetches once its output is off.
     dos_free(mix_buffer.base);
@@ -276,6 +279,7 @@ int load_sound(SOUND** sound, const char* key) {
 
 void free_sound(SOUND** sound) {
     if (!*sound) return;
+    pc::audio_catch_up();
     mixer.forget((*sound)->handle);
     xms_free((*sound)->handle);
     delete *sound;
@@ -284,10 +288,14 @@ void free_sound(SOUND** sound) {
 
 int start_sound(SOUND* sound, int index, int loop) {
     if (!sound) return 0;
+    pc::audio_catch_up();
     return mixer.start(sound->handle, sound->length, word(index), loop != 0);
 }
 
-void stop_sound(int index) { mixer.stop(word(index)); }
+void stop_sound(int index) {
+    pc::audio_catch_up();
+    mixer.stop(word(index));
+}
 
 int init_xms() {
     REGS r{};

@@ -1,6 +1,7 @@
 // CRT Controller, ports 3D4h (index) / 3D5h (data), and Input Status 1 at
 // 3DAh, which follows the beam over the frame clock.
 #include <algorithm>
+#include <array>
 
 #include "pc/internal/clock.h"
 #include "pc/internal/vga.h"
@@ -16,15 +17,21 @@ constexpr std::uint64_t first_display_line = 37;
 constexpr std::uint64_t display_lines = 400;
 constexpr std::uint64_t display_dots = 640;
 
-byte status_at(std::uint64_t dot) {
-    std::uint64_t in_frame = dot % dots_per_frame;
-    std::uint64_t line = in_frame / dots_per_line;
-    std::uint64_t x = in_frame % dots_per_line;
-    bool displaying = line >= first_display_line && line < first_display_line + display_lines &&
-                      x < display_dots;
-    byte status = displaying ? 0x00 : 0x01;  // bit 0: not in the displayed area
-    if (line < retrace_lines) status |= 0x08;  // bit 3: vertical retrace
-    return status;
+// Input Status 1 over one frame, cut where it changes: the retrace, the
+// blanking down to the first displayed line, then each displayed line's
+// 640 dots and its horizontal blanking; the last blanking runs to the next
+// retrace.
+constexpr std::array<StatusSegment, status_segments + 1> make_status_table() {
+    std::array<StatusSegment, status_segments + 1> t{};
+    t[0] = {0, 0x09};  // bit 3: vertical retrace; bit 0: not in the displayed area
+    t[1] = {std::uint32_t(retrace_lines * dots_per_line), 0x01};
+    for (std::uint64_t l = 0; l < display_lines; ++l) {
+        std::uint64_t line_start = (first_display_line + l) * dots_per_line;
+        t[2 + 2 * l] = {std::uint32_t(line_start), 0x00};
+        t[3 + 2 * l] = {std::uint32_t(line_start + display_dots), 0x01};
+    }
+    t[status_segments] = {std::uint32_t(dots_per_frame), 0x09};  // the next frame's retrace
+    return t;
 }
 
 // The displayed scan line the beam is on: -1 before the first, 400 after
@@ -37,25 +44,19 @@ int scan_line_now() {
 
 }  // namespace
 
-byte input_status() { return status_at(clock_dots()); }
+const std::array<StatusSegment, status_segments + 1> status_table = make_status_table();
 
-// Straight to the next edge: the end of the retrace, the first displayed
-// line, the end of a line's displayed dots, the next displayed line, or the
-// next retrace.
-std::uint64_t input_status_change(std::uint64_t dot) {
-    std::uint64_t frame_start = dot - dot % dots_per_frame;
-    std::uint64_t line = (dot - frame_start) / dots_per_line;
-    std::uint64_t line_start = frame_start + line * dots_per_line;
-    if (line < retrace_lines) return frame_start + retrace_lines * dots_per_line;
-    if (line < first_display_line) return frame_start + first_display_line * dots_per_line;
-    if (line < first_display_line + display_lines) {
-        if (dot - line_start < display_dots) return line_start + display_dots;
-        if (line + 1 < first_display_line + display_lines) return line_start + dots_per_line;
-    }
-    return frame_start + dots_per_frame;
+int status_segment_at(std::uint64_t in_frame) {
+    std::uint64_t line = in_frame / dots_per_line;
+    if (line < retrace_lines) return 0;
+    if (line < first_display_line) return 1;
+    if (line >= first_display_line + display_lines) return status_segments - 1;
+    bool blanking = in_frame % dots_per_line >= display_dots;
+    return int(2 + 2 * (line - first_display_line) + blanking);
 }
 
 void crtc_write(byte value) {
+    picture_changed();
     byte index = vga.crtc_index;
     if (index >= sizeof vga.crtc) return;
     // 11h bit 7 protects registers 0 to 7 (except the line compare bit of 07h)
@@ -72,8 +73,13 @@ void crtc_write(byte value) {
 }
 
 void vga_frame_start() {
-    vga.start_latched = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
-    vga.retrace_start_at_frame = vga.crtc[crtc_retrace_start];
+    word start = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
+    byte retrace_start = vga.crtc[crtc_retrace_start];
+    if (start != vga.start_latched || retrace_start != vga.retrace_start_at_frame ||
+        !vga.retrace_start_changes.empty())
+        picture_changed();
+    vga.start_latched = start;
+    vga.retrace_start_at_frame = retrace_start;
     vga.retrace_start_changes.clear();
 }
 

@@ -15,6 +15,7 @@ void dac_write(byte value) {
     vga.dac_incoming[vga.dac_component] = value & 0x3F;
     if (++vga.dac_component < 3) return;
     // the entry changes when its third component arrives
+    picture_changed();
     for (int c = 0; c < 3; ++c) vga.dac[vga.dac_index * 3 + c] = vga.dac_incoming[c];
     vga.dac_component = 0;
     ++vga.dac_index;

@@ -152,7 +152,22 @@ void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h) {
     draw(rgb, w, h, [&](byte index) { return table[index]; });
 }
 
-byte* plane(int p) { return vga.planes[p & 3]; }
-byte* dac() { return vga.dac; }
+std::uint64_t picture_changes = 0;
+
+std::uint64_t picture_version() {
+    if (vga.shape.mode == VideoMode::text80x25) picture_changed();
+    return picture_changes;
+}
+
+// The caller writes through the pointer.
+byte* plane(int p) {
+    picture_changed();
+    take_latches(0x0F);
+    return vga.planes[p & 3];
+}
+byte* dac() {
+    picture_changed();
+    return vga.dac;
+}
 
 }  // namespace pc

@@ -45,6 +45,7 @@ byte plane_data(int p, byte value, byte& mask) {
 // written: a byte store may alias anything, so the compiler would read them
 // again after it.
 void write_planes(word offset, byte value, byte planes_enabled) {
+    take_latches(planes_enabled);
     const byte mode = write_mode();
     const byte mask_base = vga.gc[gc_bit_mask];
     const int function = vga.gc[gc_data_rotate] >> 3 & 0x03;
@@ -95,8 +96,10 @@ void in_runs(word dst, word src, dword count, F f) {
     }
 }
 
+// Before a block form changes the enabled planes.
 template <class F>
 void each_enabled_plane(F f) {
+    take_latches(vga.seq[seq_map_mask]);
     for (int p = 0; p < 4; ++p)
         if (vga.seq[seq_map_mask] >> p & 1) f(vga.planes[p]);
 }
@@ -206,19 +209,25 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
 }  // namespace
 }  // namespace pc
 
+void pc::decode_write_plan() {
+    Vga::WritePlan& plan = vga.plan;
+    plan.function = vga.gc[gc_data_rotate] >> 3 & 0x03;
+    plan.mask = vga.gc[gc_bit_mask];
+    plan.planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
+    decode_map_mask();
+}
+
 using namespace pc;
 
 byte vmem_read(word addr) {
-    // registers first: the latch stores below may alias them
     const bool chained = chain4();
     const byte mode = vga.gc[gc_mode];
-    const byte read_map = vga.gc[gc_read_map];
     const word offset = chained ? word(addr & ~3) : addr;
-    for (int p = 0; p < 4; ++p) vga.latch[p] = vga.planes[p][offset];
-    // the byte comes from its plane, not back from the latch just stored,
-    // which would wait for the store
+    vga.latch_at = offset;
+    vga.latch_pending = 0x0F;
     if (chained) return vga.planes[addr & 3][offset];
-    if (!(mode & 0x08)) return vga.planes[read_map][offset];
+    if (!(mode & 0x08)) return vga.planes[vga.gc[gc_read_map]][offset];
+    take_latches(0x0F);
     // read mode 1: a bit is 1 where every plane that counts matches the
     // colour compare value
     byte result = 0xFF;
@@ -231,25 +240,24 @@ byte vmem_read(word addr) {
 }
 
 void vmem_write(word addr, byte value) {
-    const byte enabled = vga.seq[seq_map_mask];
-    const byte rotation = vga.gc[gc_data_rotate];
-    if (chain4() || write_mode() != 0 || (rotation & 0x07) || (vga.gc[gc_enable_set_reset] & enabled)) {
+    picture_changed();
+    // a copy: the byte stores below may alias the registers
+    const Vga::WritePlan plan = vga.plan;
+    if (!plan.direct) {
         write_any_state(addr, value);
         return;
     }
-    // write mode 0 with the CPU byte itself: combined with the latch under
-    // the bit mask
-    const byte mask = vga.gc[gc_bit_mask];
-    const int function = rotation >> 3 & 0x03;
-    for (unsigned left = enabled; left; left &= left - 1) {
+    take_latches(plan.enabled);
+    for (unsigned left = plan.enabled; left; left &= left - 1) {
         const int p = std::countr_zero(left);
         const byte latch = vga.latch[p];
-        vga.planes[p][addr] = byte((combine(function, value, latch) & mask) | (latch & ~mask));
+        vga.planes[p][addr] = byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
     }
 }
 
 void vmem_movsb(word dst, word src, dword count) {
     if (count == 0) return;
+    picture_changed();
     if (write_mode() != 1 || chain4()) {
         for (dword i = 0; i < count; ++i) vmem_write(word(dst + i), vmem_read(word(src + i)));
         return;
@@ -263,11 +271,12 @@ void vmem_movsb(word dst, word src, dword count) {
             }
         });
     });
-    word last = word(src + count - 1);
-    for (int p = 0; p < 4; ++p) vga.latch[p] = vga.planes[p][last];
+    vga.latch_at = word(src + count - 1);
+    vga.latch_pending = 0x0F;
 }
 
 void vmem_store(word dst, const byte* src, dword count) {
+    picture_changed();
     if (!plain_store()) {
         for (dword i = 0; i < count; ++i) vmem_write(word(dst + i), src[i]);
         return;
@@ -281,6 +290,7 @@ void vmem_store(word dst, const byte* src, dword count) {
 void vmem_store_nz(word dst, const byte* src, dword count) { vmem_store_nz_rows(dst, 0, src, 0, count, 1); }
 
 void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows) {
+    picture_changed();
     if (!plain_store()) {
         for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch)
             for (dword i = 0; i < count; ++i)
@@ -294,6 +304,7 @@ void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pit
 }
 
 void vmem_stosw(word dst, word value, dword count) {
+    picture_changed();
     const byte pair[2] = {byte(value), byte(value >> 8)};
     if (!plain_store()) {
         for (dword i = 0; i < 2 * count; ++i) vmem_write(word(dst + i), pair[i & 1]);

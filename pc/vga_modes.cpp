@@ -99,6 +99,7 @@ void load_registers(const ModeTable& t) {
     std::memcpy(vga.seq, t.seq, sizeof vga.seq);
     std::memcpy(vga.crtc, t.crtc, sizeof vga.crtc);
     std::memcpy(vga.gc, t.gc, sizeof vga.gc);
+    decode_write_plan();
     vga_frame_start();
 }
 
@@ -109,19 +110,23 @@ void clear_text_screen() {
 }  // namespace
 
 void vga_set_mode(VideoMode mode, bool clear) {
+    picture_changed();
     load_registers(table(mode));
     load_palette(mode);
     if (!clear) return;
     if (mode == VideoMode::text80x25) {
         clear_text_screen();
     } else {
+        take_latches(0x0F);
         std::memset(vga.planes, 0, sizeof vga.planes);
     }
 }
 
 void vga_power_on() {
+    picture_changed();
     std::memset(&vga.planes, 0, sizeof vga.planes);
     std::memset(vga.latch, 0, sizeof vga.latch);
+    vga.latch_pending = 0;
     vga.seq_index = vga.gc_index = vga.crtc_index = 0;
     load_registers(text_mode);
     std::memset(vga.dac, 0, sizeof vga.dac);

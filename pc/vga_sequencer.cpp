@@ -4,6 +4,7 @@
 namespace pc {
 
 void seq_write(byte value) {
+    if (vga.seq_index == seq_clocking) picture_changed();  // the screen-off bit
     switch (vga.seq_index) {
     case 0x00:  // reset: the card keeps its memory on this machine
         vga.seq[0x00] = value & 0x03;
@@ -14,7 +15,8 @@ void seq_write(byte value) {
         break;
     case seq_map_mask:  // bit p enables writes to plane p
         vga.seq[seq_map_mask] = value & 0x0F;
-        break;
+        decode_map_mask();
+        return;
     case 0x03:  // character map select (text fonts)
         vga.seq[0x03] = value & 0x3F;
         break;
@@ -25,6 +27,7 @@ void seq_write(byte value) {
     default:
         break;
     }
+    decode_write_plan();
 }
 
 }  // namespace pc

@@ -207,7 +207,8 @@ void reed_clump(Image& l, const Pond& p, double x0, double x1, double top, doubl
     double mid = (x0 + x1) / 2;
     for (double x = x0; x <= x1; x += 0.8) {
         double t = top + rng.unit() * (bottom - top) * 0.45;
-        reed_blade(l, p, x, t, bottom, (x - mid) * 0.8 + (rng.unit() - 0.5) * 3, 1 + rng.below(4));
+        const int width = 1 + rng.below(4);  // before the lean: an argument list has no order of its own
+        reed_blade(l, p, x, t, bottom, (x - mid) * 0.8 + (rng.unit() - 0.5) * 3, width);
     }
 }
 

@@ -133,9 +133,15 @@ void tree(Image& img) {
     img.frame_rect(15, 50, 18, base - 50 + 1, INK);
     Image crown;
     Rng rng(43);
-    for (int k = 0; k < 18; ++k)
-        crown.disc(24 + rng.below(56) - 28, 34 + rng.below(30) - 15, 10 + rng.below(6), uint8_t(GREEN + 4 + k % 3));
-    for (int k = 0; k < 30; ++k) crown.disc(16 + rng.below(44) - 22, 26 + rng.below(20) - 10, 2, GREEN + 9);
+    // draws taken one statement each: an argument list has no order of its own
+    for (int k = 0; k < 18; ++k) {
+        const int r = 10 + rng.below(6), y = 34 + rng.below(30) - 15;
+        crown.disc(24 + rng.below(56) - 28, y, r, uint8_t(GREEN + 4 + k % 3));
+    }
+    for (int k = 0; k < 30; ++k) {
+        const int y = 26 + rng.below(20) - 10;
+        crown.disc(16 + rng.below(44) - 22, y, 2, GREEN + 9);
+    }
     content::outline(crown, INK);
     content::overlay(img, crown);
 }
@@ -295,7 +301,8 @@ CONTENT_MAKER(network_cover) {
         for (int k = 0; k < 3; ++k) layer.set(x, top + k, uint8_t(GREEN + 6 + k));
         if (x % 3 == 0) {
             int blade = 3 + rng.below(9);
-            layer.line(x, top, x + rng.below(3) - 1, top - blade, uint8_t(GREEN + 7 + rng.below(4)));
+            const auto shade = uint8_t(GREEN + 7 + rng.below(4));  // an argument list has no order of its own
+            layer.line(x, top, x + rng.below(3) - 1, top - blade, shade);
         }
     }
     for (int k = 0; k < 40; ++k) {  // stones

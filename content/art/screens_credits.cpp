@@ -160,7 +160,12 @@ void draw_credits(Image& img, int dy) {
 void sky(Image& img, int dy) {
     shade_fill(img, 0, dy, 320, 800, NIGHT, 6, 1, dy, dy + 799);
     Rng rng(21);
-    for (int k = 0; k < 260; ++k) img.set(rng.below(320), dy + rng.below(800), uint8_t(GREY + 6 + rng.below(10)));
+    // draws taken one statement each: an argument list has no order of its own
+    for (int k = 0; k < 260; ++k) {
+        const auto shade = uint8_t(GREY + 6 + rng.below(10));
+        const int y = dy + rng.below(800);
+        img.set(rng.below(320), y, shade);
+    }
 }
 
 struct Place {

@@ -20,6 +20,7 @@
 #include "pc/dos.h"
 #include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
+#include "presenter.h"
 #include "sdl_keys.h"
 #include "x11_display.h"
 
@@ -31,13 +32,7 @@ struct WindowHost::Impl {
     const MachineOptions& options;
     std::string name;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;  // the card's picture, one texel a pixel
-    SDL_Texture* sharp = nullptr;    // the same, enlarged k times with hard edges
-    int picture_w = 0, picture_h = 0, k = 0;
-    SDL_Rect shown{};                // where the picture lands, in window pixels
-    std::vector<std::uint32_t> rgb, rgb_shown;
-    bool window_changed = true;  // resized, exposed: draw even an unchanged picture
+    std::unique_ptr<Presenter> presenter;  // null: no display
 
     SDL_AudioDeviceID audio = 0;
     pc::AudioPull pull;
@@ -70,7 +65,11 @@ struct WindowHost::Impl {
           saved(setup.saved) {}
     ~Impl();
     bool open_window();
-    void present();
+    // where the picture lands, in drawing pixels
+    SDL_Rect shown() const { return presenter ? presenter->shown() : SDL_Rect{}; }
+    void window_changed() {
+        if (presenter) presenter->window_changed();
+    }
     void pump(std::uint64_t frame);
     void key_down(const SDL_KeyboardEvent& key, std::uint64_t frame);
     void push_key(KeyCode code, std::uint64_t frame);
@@ -97,9 +96,7 @@ WindowHost::Impl::~Impl() {
     save_settings(true);
     pads.reset();
     if (audio) SDL_CloseAudioDevice(audio);
-    if (sharp) SDL_DestroyTexture(sharp);
-    if (picture) SDL_DestroyTexture(picture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    presenter.reset();
     if (gone) x11::before_destroying_lost();
     if (window) SDL_DestroyWindow(window);
     x11::after_destroying();
@@ -123,12 +120,14 @@ bool WindowHost::Impl::open_window() {
     int w = options.window_w ? options.window_w : 320 * options.scale;
     int h = options.window_w ? options.window_h : (options.aspect ? 240 : 200) * options.scale;
     SDL_Point at = fit_window(w, h);
-    // hidden until it has its renderer (which may make it anew), icon and mode
+    // hidden until it has its way of drawing (which may make it anew), icon and mode
     window = SDL_CreateWindow(title.c_str(), at.x, at.y, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    if (window) {
+        presenter = std::make_unique<Presenter>(options.aspect);
+        if (!presenter->open(window)) presenter.reset();
+    }
+    if (!presenter) {
         std::fprintf(stderr, "machine: no display available (%s): running without a picture\n", SDL_GetError());
         return false;
     }
@@ -145,48 +144,6 @@ bool WindowHost::Impl::open_window() {
     now_set.fullscreen = fullscreen;
     if (now_set != saved) settings_now_changed();
     return true;
-}
-
-// Nearest-neighbour up to the next whole multiple of the picture that
-// covers the window, then a smooth pass down to the window: sharp pixels
-// without uneven ones.
-void WindowHost::Impl::present() {
-    int w, h;
-    pc::displayed_rgb32(rgb, w, h);
-    // a still picture is not drawn again: an idle program costs no drawing
-    if (rgb == rgb_shown && !window_changed) return;
-    rgb_shown.swap(rgb);  // the next picture overwrites every pixel
-    window_changed = false;
-    if (w != picture_w || h != picture_h) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-        picture_w = w, picture_h = h;
-        k = 0;
-    }
-    SDL_UpdateTexture(picture, nullptr, rgb_shown.data(), w * 4);
-
-    int out_w, out_h;
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    double aspect = options.aspect ? 4.0 / 3.0 : double(w) / h;
-    int dw = out_w, dh = int(std::lround(out_w / aspect));
-    if (dh > out_h) dh = out_h, dw = int(std::lround(out_h * aspect));
-    shown = {(out_w - dw) / 2, (out_h - dh) / 2, dw, dh};
-
-    int want = std::max({1, (dw + w - 1) / w, (dh + h - 1) / h});
-    if (want != k) {
-        if (sharp) SDL_DestroyTexture(sharp);
-        sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w * want, h * want);
-        SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
-        k = want;
-    }
-    SDL_SetRenderTarget(renderer, sharp);
-    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, sharp, nullptr, &shown);
-    SDL_RenderPresent(renderer);
 }
 
 void WindowHost::Impl::key_down(const SDL_KeyboardEvent& key, std::uint64_t frame) {
@@ -234,10 +191,11 @@ void WindowHost::Impl::feed_mouse(int x, int y, std::uint64_t frame) {
 
 // The window maps onto the driver's whole range, whatever the range is.
 void WindowHost::Impl::move_mouse(std::uint64_t frame) {
+    const SDL_Rect shown = this->shown();
     if (!window || shown.w <= 0 || shown.h <= 0) return;
     int win_w, win_h, out_w, out_h;
     SDL_GetWindowSize(window, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    presenter->output_size(out_w, out_h);
     double px = pointer_x * double(out_w) / win_w, py = pointer_y * double(out_h) / win_h;
     show_system_pointer(px >= shown.x && px < shown.x + shown.w && py >= shown.y && py < shown.y + shown.h);
     double fx = std::clamp((px - shown.x) / shown.w, 0.0, 1.0);
@@ -256,6 +214,7 @@ void WindowHost::Impl::nudge_mouse(double dx, double dy, std::uint64_t frame) {
     int x_min, x_max, y_min, y_max, x, y;
     pc::mouse_range(x_min, x_max, y_min, y_max);
     pc::mouse_position(x, y);
+    const SDL_Rect shown = this->shown();
     double across = shown.w > 0 && shown.h > 0 ? double(shown.h) / shown.w : 0.75;
     carry_x += dx * across * (x_max - x_min + 1);
     carry_y += dy * (y_max - y_min + 1);
@@ -282,7 +241,8 @@ void WindowHost::Impl::handle(const SDL_Event& e, std::uint64_t frame, bool& mou
         break;
     case SDL_MOUSEMOTION:
         if (grabbed) {
-            if (shown.h > 0) nudge_mouse(double(e.motion.xrel) / shown.h, double(e.motion.yrel) / shown.h, frame);
+            const int h = shown().h;
+            if (h > 0) nudge_mouse(double(e.motion.xrel) / h, double(e.motion.yrel) / h, frame);
             break;
         }
         pointer_x = e.motion.x, pointer_y = e.motion.y;
@@ -378,7 +338,7 @@ SDL_Point WindowHost::Impl::fit_window(int& w, int& h) {
 }
 
 void WindowHost::Impl::window_event(const SDL_WindowEvent& e) {
-    window_changed = true;
+    window_changed();
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
@@ -431,7 +391,7 @@ void WindowHost::Impl::set_fullscreen(bool on) {
         SDL_SetWindowFullscreen(window, 0);
     }
     fullscreen = on;
-    window_changed = true;
+    window_changed();
     if (now_set.fullscreen != on) {
         now_set.fullscreen = on;
         settings_now_changed();
@@ -475,7 +435,7 @@ void WindowHost::Impl::wait_while_away(std::uint64_t frame) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) handle(e, frame, mouse_moved);
         if (x11::window_lost()) gone = quit = true;
-        if (!gone && window_changed) present();
+        if (!gone && presenter) presenter->frame();
         save_settings(false);
     }
     if (gone) return;
@@ -521,18 +481,18 @@ void WindowHost::start(long calendar) {
 WindowHost::~WindowHost() = default;
 
 void WindowHost::fatal_error(const std::string& screen) {
-    if (!impl_->renderer || isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
+    if (!impl_->presenter || isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
     const std::string title = impl_->name + " stopped";
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), pc::cp437_to_utf8(screen).c_str(),
                                  impl_->window) != 0)
         std::fprintf(stderr, "machine: no message box (%s)\n", SDL_GetError());
 }
 
-bool WindowHost::has_display() const { return impl_->renderer != nullptr; }
+bool WindowHost::has_display() const { return impl_->presenter != nullptr; }
 
 void WindowHost::retrace(std::uint64_t frame) {
-    if (impl_->renderer && !impl_->gone) {
-        impl_->present();
+    if (impl_->presenter && !impl_->gone) {
+        impl_->presenter->frame();
         impl_->pump(frame);
         impl_->wait_while_away(frame);
         impl_->save_settings(false);

@@ -3,13 +3,30 @@
 #include <cstdint>
 
 #include "pc/internal/guard.h"
+#include "pc/internal/ipx.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
 
-std::uint64_t clock_dots();
-// Time passes: every retrace on the way is delivered (latch, host, audio).
-void wait_until(std::uint64_t dot);
+// The clock itself, inline for the busy waits that step it a segment of
+// the beam at a time.
+struct ClockState {
+    std::uint64_t now = 0;
+    std::uint64_t next_frame = dots_per_frame;  // the start of frame frames + 1
+    std::uint64_t frames = 0;
+};
+extern ClockState clock_state;
+
+inline std::uint64_t clock_dots() { return clock_state.now; }
+// Every retrace up to 'dot' is delivered (latch, host, audio).
+void deliver_frames(std::uint64_t dot);
+// Time passes: every retrace on the way is delivered, then the network
+// card's interrupt runs.
+inline void wait_until(std::uint64_t dot) {
+    if (dot >= clock_state.next_frame) deliver_frames(dot);
+    if (dot > clock_state.now) clock_state.now = dot;
+    ipx_interrupt();
+}
 void wait_next_frame();
 void clock_reset();
 

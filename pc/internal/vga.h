@@ -3,6 +3,8 @@
 #pragma once
 #include "pc/internal/guard.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,22 @@ struct ModeShape {
 struct Vga {
     byte planes[4][65536];
     byte latch[4];
+    // A read leaves the latches to be taken when first needed: until plane p
+    // is written, its byte at latch_at is what latch p holds.
+    word latch_at;
+    byte latch_pending;  // bit p: latch p is still to be taken
+
+    // How a CPU write goes, decoded from the Sequencer and Graphics
+    // Controller whenever one of their registers is written.
+    struct WritePlan {
+        // write mode 0, no rotation, no set/reset on an enabled plane,
+        // planar memory: the CPU byte combined with the latch under the mask
+        bool direct;
+        bool planar_mode0;  // the same, whatever the map mask
+        byte enabled;       // map mask
+        byte function;  // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
+        byte mask;      // bit mask
+    } plan;
 
     byte seq_index;
     byte seq[5];
@@ -49,6 +67,11 @@ struct Vga {
 };
 
 extern Vga vga;
+
+// Moves whenever what the card shows may have changed: memory, palette,
+// registers, the start address it takes at a retrace.
+extern std::uint64_t picture_changes;
+inline void picture_changed() { ++picture_changes; }
 
 // Sequencer registers.
 enum : byte { seq_clocking = 0x01, seq_map_mask = 0x02, seq_memory_mode = 0x04 };
@@ -81,10 +104,26 @@ enum : byte {
 
 void seq_write(byte value);
 void gc_write(byte value);
+// After any change of the Sequencer or Graphics Controller registers.
+void decode_write_plan();
+// After a change of the map mask alone: the drawing loops' register write.
+inline void decode_map_mask() {
+    vga.plan.enabled = vga.seq[seq_map_mask];
+    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & vga.plan.enabled);
+}
 void crtc_write(byte value);
-byte input_status();
-// The next dot at which Input Status 1 reads differently.
-std::uint64_t input_status_change(std::uint64_t dot);
+// Input Status 1 over a frame, from the start of its retrace: the dot at
+// which each segment starts and what the port reads during it. The beam's
+// timing is fixed, so a busy read steps from one segment to the next; entry
+// status_segments is the next frame's start.
+struct StatusSegment {
+    std::uint32_t start;
+    byte status;
+};
+constexpr int status_segments = 802;
+extern const std::array<StatusSegment, status_segments + 1> status_table;
+// The segment of the dot 'in_frame' dots after a frame's start.
+int status_segment_at(std::uint64_t in_frame);
 void dac_select(byte index);  // 3C7h for reading, 3C8h for writing
 void dac_write(byte value);
 byte dac_read();
@@ -94,6 +133,19 @@ void vga_set_mode(VideoMode mode, bool clear);
 void vga_power_on();
 // The start of a vertical retrace: the card takes the start address.
 void vga_frame_start();
+
+// Takes the pending latches of 'planes', before those planes change.
+inline void take_latches(byte planes) {
+    const unsigned due = vga.latch_pending & planes;
+    if (!due) return;
+    vga.latch_pending = byte(vga.latch_pending & ~due);
+    // a byte store may alias anything: the address is read once, before
+    const word at = vga.latch_at;
+    for (unsigned left = due; left; left &= left - 1) {
+        const int p = std::countr_zero(left);
+        vga.latch[p] = vga.planes[p][at];
+    }
+}
 
 inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
 inline byte write_mode() { return vga.gc[gc_mode] & 0x03; }

@@ -59,6 +59,9 @@ void displayed(std::vector<byte>& indices, int& w, int& h);
 // The same picture through the DAC, as 0x00RRGGBB (black while the screen
 // is off): what the hosts show.
 void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h);
+// A count that moves whenever that picture may have changed since it last
+// stood still (in the text mode, always: the screen is plain memory).
+std::uint64_t picture_version();
 
 // Input, as the hardware would deliver it.
 void mouse_set(int x, int y, int buttons);  // driver units, clamped to its range

@@ -22,7 +22,7 @@ struct Argv {
 TEST(MachineOptions, AreTakenOutBeforeTheProgramSeesItsWords) {
     Argv a({"brumelt", "+gamma", "--headless", "--seconds=2.5", "+lefty", "--shot=70:a.png", "--shot=140:b.png",
             "--data=/d", "--scale=2", "--fullscreen", "--no-aspect", "--nosound", "--play=s.txt",
-            "--record=r.txt", "--wav=o.wav", "--time=1000", "-gamma"});
+            "--record=r.txt", "--wav=o.wav", "--time=1000", "--shots=caps", "-gamma"});
     auto o = host::take_machine_options(a.argc, a.ptrs.data());
     EXPECT_EQ(a.left(), (std::vector<std::string>{"brumelt", "+gamma", "+lefty", "-gamma"}));
     EXPECT_EQ(a.ptrs[a.argc], nullptr);
@@ -40,6 +40,7 @@ TEST(MachineOptions, AreTakenOutBeforeTheProgramSeesItsWords) {
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.wav, "o.wav");
     EXPECT_EQ(*o.calendar, 1000);
+    EXPECT_EQ(o.shots_dir, "caps");
 }
 
 TEST(MachineOptions, DefaultsWithoutOptions) {
@@ -87,6 +88,31 @@ TEST(MachineOptions, BadOnesAreNamed) {
         } catch (const host::OptionError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
+    }
+}
+
+// Every figure is checked before the machine computes with it: a NaN limit
+// meant none, a calendar near the 64-bit limit overflowed after a second.
+TEST(MachineOptions, FiguresOutOfTheirRangeAreRefused) {
+    struct Case { const char* word; bool accepted; };
+    for (Case c : {Case{"--seconds=nan", false}, Case{"--seconds=inf", false}, Case{"--seconds=-1", false},
+                   Case{"--seconds=1e300", false}, Case{"--seconds=1000001", false}, Case{"--seconds=1000000", true},
+                   Case{"--seconds=0.001", true}, Case{"--time=-1", false}, Case{"--time=0", true},
+                   Case{"--time=2147483647", true}, Case{"--time=2147483648", false},
+                   Case{"--time=9223372036854775807", false}, Case{"--time=99999999999999999999", false},
+                   Case{"--shot=18446744073709551615:a.png", false}, Case{"--shot=70086000:a.png", true},
+                   Case{"--shot=70086400:a.png", false}, Case{"--shots", false}}) {
+        Argv a({"brumelt", c.word});
+        bool accepted = true;
+        try {
+            host::take_machine_options(a.argc, a.ptrs.data());
+        } catch (const host::OptionError& e) {
+            accepted = false;
+            EXPECT_NE(std::string(e.what()).find(std::string(c.word).substr(0, std::string(c.word).find('='))),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.word;
     }
 }
 

@@ -79,10 +79,7 @@ TEST_F(Run, BadOptionsAndScriptsStopBeforeTheProgram) {
     EXPECT_NE(err.find("bad.script:3:"), std::string::npos) << err;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--play=" + path("missing.script")}, echo_words), host::exit_script_error);
-    err = testing::internal::GetCapturedStderr();
-    // a file that cannot be read has no line to name, but a reason
-    EXPECT_NE(err.find("missing.script: cannot read the input script (No such file or directory)"), std::string::npos)
-        << err;
+    testing::internal::GetCapturedStderr();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--frobnicate"}, echo_words), host::exit_bad_option);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--frobnicate"), std::string::npos);
@@ -161,7 +158,7 @@ TEST_F(Run, TheComputersBlasterWinsEvenEmpty) {
 TEST_F(Run, TwoRunsOfOneScriptCaptureTheSameBytes) {
     write("demo.script",
           "0 mouse 320 200\n120 mouse 100 80 L\n+3 key Right\n+1 key Down\n+20 mouse 500 300\n"
-          "200 shot " + path("a_script.png") + "\n300 key Esc\n");
+          "200 shot a_script.png\n300 key Esc\n");
     for (const char* tag : {"a", "b"}) {
         testing::internal::CaptureStdout();
         int code = run({"--play=" + path("demo.script"), "--shot=150:" + path(std::string(tag) + "_150.png"),
@@ -178,6 +175,73 @@ TEST_F(Run, TwoRunsOfOneScriptCaptureTheSameBytes) {
     }
     EXPECT_EQ(read(path("first_script.png")), read(path("a_script.png")));
     EXPECT_NE(read(path("a_150.png")), read(path("a_250.png"))) << "the picture moves";
+}
+
+int show_for_a_second(int, char**) {
+    dos::printf("shown\n");
+    dos::delay(1000);
+    return 0;
+}
+
+// A script someone else wrote: its captures stay in its folder (or the one
+// --shots names) and never replace a file that is not a capture.
+TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
+    fs::create_directories(dir / "s");
+    fs::create_directories(dir / "outside");
+    fs::create_directory_symlink(dir / "outside", dir / "s" / "link");
+    write("s/keep.png", "my own picture");
+    write("outside/keep.png", "my own picture");
+    write("s/s.script",
+          "1 shot a.png\n2 shot sub/b.png\n3 shot keep.png\n4 shot link/c.png\n5 shot link/keep.png\n"
+          "6 shot again.png\n20 shot again.png\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--play=" + path("s/s.script")}, show_for_a_second), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GT(read(path("s/a.png")).size(), 100u);
+    EXPECT_GT(read(path("s/sub/b.png")).size(), 100u);
+    EXPECT_EQ(read(path("s/keep.png")), "my own picture");
+    EXPECT_EQ(read(path("outside/keep.png")), "my own picture");
+    EXPECT_FALSE(fs::exists(dir / "outside" / "c.png"));
+    EXPECT_NE(said.find("keep.png: a file that is not a capture is there"), std::string::npos) << said;
+    EXPECT_NE(said.find("link/c.png: it would leave"), std::string::npos) << said;
+    EXPECT_EQ(said.find("again.png"), std::string::npos) << "an earlier capture is replaced: " << said;
+
+    // The folder a machine option names; the command line's own --shot
+    // neither replaces a file that is not a capture.
+    fs::create_directories(dir / "caps");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--play=" + path("s/s.script"), "--shots=" + path("caps"), "--shot=9:" + path("s/keep.png")},
+                  show_for_a_second),
+              0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("keep.png: a file that is not a capture"),
+              std::string::npos);
+    EXPECT_GT(read(path("caps/a.png")).size(), 100u);
+    EXPECT_GT(read(path("caps/sub/b.png")).size(), 100u);
+    EXPECT_EQ(read(path("s/keep.png")), "my own picture");
+
+    write("bad.script", "1 shot ../x.png\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--play=" + path("bad.script")}, show_for_a_second), host::exit_script_error);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.script:1:"), std::string::npos);
+}
+
+// A folder was taken for an empty script; a file without line ends filled
+// the memory.
+TEST_F(Run, ScriptsThatAreNoTextFilesAreErrors) {
+    struct Case { std::string script, says; };
+    for (const Case& c : {Case{dir.string(), "a folder, not an input script"},
+                          Case{"/dev/zero", "/dev/zero:1: line longer than 4096 bytes"},
+                          Case{path("absent.script"),
+                               "absent.script: cannot read the input script (No such file or directory)"}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--play=" + c.script}, echo_words), host::exit_script_error) << c.script;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
 }
 
 int ramp_for_a_second(int, char**) {

@@ -62,6 +62,62 @@ TEST(Script, ErrorsNameTheirLine) {
     }
 }
 
+// Figures a script gives are bounded before any arithmetic: a time past the
+// limit reached an undefined float-to-integer conversion, a frame sum wrapped.
+TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
+    struct Case { std::string text; bool accepted; };
+    const Case cases[] = {
+        {"2e10s key a\n", false},         {"infs key a\n", false},       {"nans key a\n", false},
+        {"-1s key a\n", false},           {"1e300ms key a\n", false},    {"1000000s key a\n", true},
+        {"1000001s key a\n", false},      {"999999999ms key a\n", true}, {"1000000001ms key a\n", false},
+        {"70086303 key a\n", true},       {"70086304 key a\n", false},   {"18446744073709551615 key a\n", false},
+        {"70086300 key a\n+3 key b\n", true},
+        {"70086300 key a\n+4 key b\n", false},
+        {"5 key a\n+18446744073709551615 key b\n", false},
+        {"1 mouse 32767 -32768\n", true}, {"1 mouse 32768 0\n", false}, {"1 mouse 0 -32769\n", false},
+        {"calendar 2147483647\n", true},   {"calendar 2147483648\n", false},
+        {"calendar -1\n", false},          {"calendar 9223372036854775807\n", false},
+    };
+    for (const Case& c : cases) {
+        bool accepted = true;
+        try {
+            parse(c.text);
+        } catch (const host::ScriptError& e) {
+            accepted = false;
+            EXPECT_NE(std::string(e.what()).find("test.script:"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.text;
+    }
+}
+
+// A file without line ends (/dev/zero) grew the memory without bound.
+TEST(Script, LinesHaveALengthLimit) {
+    const std::string longest = "1 text " + std::string(host::max_line_bytes - 7, 'a');
+    EXPECT_EQ(parse(longest + "\n2 key b").events.size(), host::max_line_bytes - 7 + 1);
+    for (const std::string& text : {"1 key a\n" + longest + "a\n", "1 key a\n" + std::string(1 << 20, '\0')}) {
+        try {
+            parse(text);
+            ADD_FAILURE() << "a line of " << text.size() - 8 << " bytes accepted";
+        } catch (const host::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("test.script:2: line longer than 4096 bytes"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// A script handed to a player writes its captures inside its own folder.
+TEST(Script, ShotsNameAFileInsideTheCaptureFolder) {
+    EXPECT_EQ(parse("1 shot a/b/c.png\n2 shot d.png\n").events[0].file, "a/b/c.png");
+    for (const char* text : {"1 shot /etc/passwd\n", "1 shot ../x.png\n", "1 shot a/../../x.png\n"}) {
+        try {
+            parse(text);
+            ADD_FAILURE() << text << " accepted";
+        } catch (const host::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("inside the capture folder"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Script, RecordedEventsReadBackTheSame) {
     std::vector<ScriptEvent> events(4);
     events[0].kind = ScriptEvent::mouse, events[0].frame = 3, events[0].x = 5, events[0].y = 6, events[0].buttons = 3;

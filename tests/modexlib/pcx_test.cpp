@@ -113,9 +113,9 @@ TEST_F(Pcx, CodeBytesDecodeAsRunsOrSinglePixels) {
     }
 }
 
-TEST_F(Pcx, PaletteIsTakenToSixBitsAndTheMarkerIsNotExamined) {
+TEST_F(Pcx, PaletteIsTakenToSixBits) {
     pcx_file f;
-    f.data = picture_data({}, 0, 0x55);
+    f.data = picture_data({}, 0);
     f.pal[0] = 255, f.pal[1] = 128, f.pal[2] = 3;
     f.pal[765] = 4, f.pal[766] = 7, f.pal[767] = 252;
     put("pcx/pal.pcx", f.contents());
@@ -129,6 +129,48 @@ TEST_F(Pcx, PaletteIsTakenToSixBitsAndTheMarkerIsNotExamined) {
     EXPECT_EQ(card[766], 1);
     EXPECT_EQ(card[767], 63);
     EXPECT_EQ(vscreen[63999], 9);
+}
+
+// Issue 13, fault 2: the marker tells a palette from the middle of the
+// pixel data.
+TEST_F(Pcx, APaletteWithoutItsMarkerEndsTheProgram) {
+    const std::pair<int, std::string> refused{1, "Peut pas lire la palette dans ..\\pcx\\pal.pcx"};
+    pcx_file f;
+    f.data = picture_data({}, 0, 0x55);
+    put("pcx/pal.pcx", f.contents());
+    EXPECT_EQ(failed_load("..\\pcx\\pal.pcx"), refused);
+    // The last pixel's run taking the data block's last byte leaves no marker.
+    f.data.clear();
+    append_runs(f.data, 63999, 9);
+    f.data.push_back(0x0C);  // pixel 63,999
+    put("pcx/pal.pcx", f.contents());
+    EXPECT_EQ(failed_load("..\\pcx\\pal.pcx"), refused);
+    // Bytes between the last pixel and the marker are ignored.
+    f.data = picture_data({}, 0);
+    f.data.insert(f.data.end() - 1, {0x01, 0x02, 0x03});
+    put("pcx/pal.pcx", f.contents());
+    loadpcx("..\\pcx\\pal.pcx");
+    EXPECT_EQ(vscreen[63999], 9);
+}
+
+// Issue 13, fault 2: half a picture loaded without a word, in false colours.
+TEST_F(Pcx, APictureCutShortEndsTheProgram) {
+    pcx_file f;
+    // A data block of the largest size, one run a pixel: 32,759 pixels.
+    f.data.clear();
+    while (f.data.size() < 65518) f.data.insert(f.data.end(), {0xC1, 0x09});
+    f.data.push_back(0x0C);
+    put("pcx/cut.pcx", f.contents());
+    EXPECT_EQ(failed_load("..\\pcx\\cut.pcx"),
+              std::make_pair(1, std::string("Erreur de lecture du fichier ..\\pcx\\cut.pcx bye,bye !! ")));
+
+    f.data = picture_data({}, 0);
+    bytes whole = f.contents();
+    bytes half(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
+    put("pcx/cut.pcx", half);
+    const auto [code, said] = failed_load("..\\pcx\\cut.pcx");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("cut.pcx"), std::string::npos) << said;
 }
 
 TEST_F(Pcx, OnlyTheEdgesAndTheSignatureAreChecked) {
@@ -159,12 +201,13 @@ TEST_F(Pcx, OnlyTheEdgesAndTheSignatureAreChecked) {
 
 TEST_F(Pcx, DataBlockOf65520BytesIsTheLargestAccepted) {
     pcx_file f;
-    f.data.assign(65520, 0x21);  // 64,000 pixels, the rest ignored
+    f.data.assign(65520, 0x21);  // 64,000 pixels, the rest ignored up to the marker
+    f.data.back() = 0x0C;
     put("pcx/big.pcx", f.contents());
     loadpcx("..\\pcx\\big.pcx");
     EXPECT_EQ(vscreen[63999], 0x21);
 
-    f.data.push_back(0x21);
+    f.data.push_back(0x0C);
     put("pcx/big.pcx", f.contents());
     EXPECT_EQ(failed_load("..\\pcx\\big.pcx"),
               std::make_pair(1, std::string("Fichier ..\\pcx\\big.pcx trop grand !!")));
@@ -197,33 +240,37 @@ TEST_F(Pcx, MissingFilesAreNamedAsTheCallerGaveThem) {
     EXPECT_EQ(failed_load(very_long.c_str()), std::make_pair(1, "Le fichier " + very_long + " est manquant ! "));
 }
 
-TEST_F(Pcx, ShortStreamsLeaveTheRestBlackAndLongRunsAreCut) {
+TEST_F(Pcx, ShortStreamsEndTheProgramAndLongRunsAreCut) {
     struct Case {
         const char* name;
         bytes data;
-        int written;  // pixels of value 9 from the start
     };
-    bytes long_run;
-    append_runs(long_run, 63990, 9);
-    long_run.insert(long_run.end(), {0xFF, 0x09, 0xFF, 0x44});  // 63 more would pass the end
-    bytes dangling = {0x09, 0x09, 0xC5};                        // a run code without its value
-    const Case cases[] = {
-        {"empty", {}, 0},
-        {"three pixels", {0x09, 0x09, 0x09}, 3},
-        {"dangling run", dangling, 2},
-        {"long run", long_run, 64000},
+    const Case short_ones[] = {
+        {"empty", {}},
+        {"three pixels", {0x09, 0x09, 0x09, 0x0C}},
+        {"dangling run", {0x09, 0x09, 0xC5}},  // a run code without its value
     };
-    for (const Case& c : cases) {
-        std::fill_n(vscreen, 64000, byte(0x77));
+    for (const Case& c : short_ones) {
         pcx_file f;
         f.data = c.data;
         put("pcx/short.pcx", f.contents());
-        loadpcx("..\\pcx\\short.pcx");
-        EXPECT_TRUE(std::all_of(vscreen, vscreen + c.written, [](byte b) { return b == 9; })) << c.name;
-        EXPECT_TRUE(std::all_of(vscreen + c.written, vscreen + 64000, [](byte b) { return b == 0; })) << c.name;
+        EXPECT_EQ(failed_load("..\\pcx\\short.pcx"),
+                  std::make_pair(1, std::string("Erreur de lecture du fichier ..\\pcx\\short.pcx bye,bye !! ")))
+            << c.name;
     }
+    bytes long_run;
+    append_runs(long_run, 63990, 9);
+    long_run.insert(long_run.end(), {0xFF, 0x09, 0xFF, 0x44, 0x0C});  // 63 more would pass the end
+    std::fill_n(vscreen, 64000, byte(0x77));
+    pcx_file f;
+    f.data = long_run;
+    put("pcx/short.pcx", f.contents());
+    loadpcx("..\\pcx\\short.pcx");
+    EXPECT_TRUE(std::all_of(vscreen, vscreen + 64000, [](byte b) { return b == 9; }));
 }
 
+// Issue 13, fault 4: a file of 0 to 127 bytes ended the program without a
+// word.
 TEST_F(Pcx, FilesTooShortForHeaderAndPaletteEndTheProgram) {
     pcx_file f;
     bytes header_only = f.contents();
@@ -232,9 +279,13 @@ TEST_F(Pcx, FilesTooShortForHeaderAndPaletteEndTheProgram) {
     EXPECT_EQ(failed_load("..\\pcx\\cut.pcx"),
               std::make_pair(1, std::string("Peut pas lire la palette dans ..\\pcx\\cut.pcx")));
 
-    header_only.resize(50);
-    put("pcx/cut.pcx", header_only);
-    EXPECT_EQ(failed_load("..\\pcx\\cut.pcx"), std::make_pair(1, std::string()));
+    for (std::size_t n : {0, 1, 50, 127}) {
+        header_only.resize(n);
+        put("pcx/cut.pcx", header_only);
+        EXPECT_EQ(failed_load("..\\pcx\\cut.pcx"),
+                  std::make_pair(1, std::string("Erreur de lecture du fichier ..\\pcx\\cut.pcx bye,bye !! ")))
+            << n << " bytes";
+    }
 }
 
 TEST_F(Pcx, FadeInShowsThePictureAndRaisesItsPaletteStepByStep) {

@@ -95,10 +95,11 @@ TEST_F(Sprites, FreespriteReleasesTheImageAndLeavesTheRecordAsItWas) {
 }
 
 TEST_F(Sprites, PutspriteRotatesBlocksIntoPlanesByTheStartColumn) {
-    const spritetyp s = cut(6, 2);
+    spritetyp s{};
     for (int x : {0, 1, 2, 3, 101}) {
-        pc::reset();
+        pc::reset();  // gives the sprites' memory back too
         init_modex();
+        s = cut(6, 2);
         const memory before = video_memory();
         putsprite(page[1], std::int16_t(x), 7, s);
         const memory expected = expected_draw(

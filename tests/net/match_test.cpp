@@ -48,7 +48,7 @@ protected:
     byte coup(std::uint64_t m) const { return apres(m + 1).perso; }
     void joue(std::uint64_t images) {
         limite = 20000;
-        jeu = [this, images, j = jeu](std::uint64_t m) {
+        jeu = [images, j = jeu](std::uint64_t m) {
             if (j) j(m);
             if (m == images) throw pc::ProgramExit{124};
         };

@@ -53,6 +53,36 @@ TEST_F(Clock, BusyPollsSeeEveryEdgeOfTheFrame) {
     EXPECT_EQ(seen, expected);
 }
 
+// A poll after time went by reads the beam where it is; a busy poll from
+// there goes on to the next edge.
+TEST_F(Clock, BusyPollsFromAnyDotGoOnToTheNextEdge) {
+    constexpr std::uint64_t line = 800, frame = 449 * line;
+    struct Case {
+        std::uint64_t at;  // dots into the frame
+        byte status;
+        std::uint64_t next_edge;
+        byte next_status;
+    };
+    const Case cases[] = {
+        {0, 0x09, 2 * line, 0x01},
+        {2 * line - 1, 0x09, 2 * line, 0x01},
+        {2 * line, 0x01, 37 * line, 0x00},
+        {37 * line - 1, 0x01, 37 * line, 0x00},
+        {37 * line + 639, 0x00, 37 * line + 640, 0x01},
+        {37 * line + 640, 0x01, 38 * line, 0x00},
+        {200 * line + 5, 0x00, 200 * line + 640, 0x01},
+        {436 * line + 640, 0x01, frame, 0x09},
+        {frame - 1, 0x01, frame, 0x09},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t start = (pc::frame_count() + 2) * frame;
+        pc::wait_until(start + c.at);
+        EXPECT_EQ(inp(0x3DA), c.status) << c.at;
+        EXPECT_EQ(inp(0x3DA), c.next_status) << c.at;
+        EXPECT_EQ(pc::clock_dots() - start, c.next_edge) << c.at;
+    }
+}
+
 TEST_F(Clock, DelayClockAndTimeShareTheVirtualClock) {
     EXPECT_EQ(dos::clock(), 0);
     long t0 = dos::time(nullptr);

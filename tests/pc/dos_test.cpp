@@ -137,6 +137,30 @@ TEST_F(Dos, ConventionalBlocksAreReleasedAndReused) {
     EXPECT_EQ(dos_alloc(65535) != nullptr, true);
 }
 
+// The far heap is the machine's: a power-on gives every block back, and a
+// pointer a program kept from before it frees nothing of the new run.
+TEST_F(Dos, FarBlocksAreGivenBackAtPowerOn) {
+    pc::reset();
+    const dword free0 = dos::farcoreleft();
+    auto* sprite = static_cast<byte*>(dos::farmalloc(70000));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(free0 - dos::farcoreleft(), 70000u);
+    EXPECT_EQ(FP_OFF(sprite), 0);
+    EXPECT_EQ(dos::farmalloc(free0), nullptr);
+    pc::reset();
+    EXPECT_EQ(dos::farcoreleft(), free0);
+    auto* fresh = static_cast<byte*>(dos::farmalloc(100));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, sprite) << "no block starts where one did before the power-on";
+    fresh[0] = 7;
+    dos::farfree(sprite);  // the kept pointer
+    EXPECT_EQ(free0 - dos::farcoreleft(), 112u);
+    EXPECT_EQ(fresh[0], 7);
+    dos::farfree(fresh);
+    EXPECT_EQ(dos::farcoreleft(), free0);
+    EXPECT_EQ(dos::farmalloc(100), sprite) << "once freed, the place is taken first again";
+}
+
 TEST_F(Dos, PrintedBytesReachTheLogAndTheTextScreen) {
     dos::printf("\xFE Checking OS .. DOS %d.%d \x87" "a\n", 6, 22);
     dos::printf("x\a");

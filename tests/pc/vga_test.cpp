@@ -457,3 +457,146 @@ TEST_F(Vga, TheTextCursorFollowsThePrintedTextAndBlinks) {
 }
 
 }  // namespace
+
+namespace {
+
+using PictureVersion = Machine;
+
+// What moves the count the window host draws by, and what leaves it: a
+// host that skipped a frame on an unmoved count would show a stale picture.
+TEST_F(PictureVersion, MovesWithEveryChangeOfWhatIsShown) {
+    unchained_13h();
+    wait_retrace();
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"a byte written", [] { vmem_write(7, 1); }},
+        {"a block stored", [] {
+             const byte row[4] = {1, 2, 3, 4};
+             vmem_store(100, row, 4);
+         }},
+        {"a sprite row stored", [] {
+             const byte row[4] = {0, 2, 0, 4};
+             vmem_store_nz_rows(200, 80, row, 4, 4, 1);
+         }},
+        {"a copy in video memory", [] { vmem_movsb(0, 16000, 80); }},
+        {"a fill", [] { vmem_stosw(300, 0x0505, 10); }},
+        {"a palette entry", [] {
+             outp(0x3C8, 3);
+             for (byte c : {1, 2, 3}) outp(0x3C9, c);
+         }},
+        {"the screen turned off", [] { seq(0x01, 0x21); }},
+        {"a CRTC register", [] { crtc(0x13, 0x28); }},
+        {"a mode set", [] { set_video_mode(0x13); }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = pc::picture_version();
+        c.change();
+        EXPECT_NE(pc::picture_version(), before) << c.what;
+    }
+}
+
+TEST_F(PictureVersion, StandsStillOverFramesWithoutAChange) {
+    unchained_13h();
+    wait_retrace();
+    const std::uint64_t still = pc::picture_version();
+    for (int i = 0; i < 5; ++i) wait_retrace();
+    vmem_read(40);
+    gc(0x05, 0x41);  // how writes go: nothing shown changes
+    seq(0x02, 0x03);
+    EXPECT_EQ(pc::picture_version(), still);
+}
+
+// The start address changes what is shown only at the retrace that takes
+// it, so that retrace moves the count once more.
+TEST_F(PictureVersion, MovesAgainWhenTheRetraceTakesANewStart) {
+    unchained_13h();
+    wait_retrace();
+    show(16000);
+    const std::uint64_t written = pc::picture_version();
+    wait_retrace();
+    EXPECT_NE(pc::picture_version(), written);
+    const std::uint64_t taken = pc::picture_version();
+    wait_retrace();
+    EXPECT_EQ(pc::picture_version(), taken);
+}
+
+TEST_F(PictureVersion, AlwaysMovesOnTheTextScreen) {
+    const std::uint64_t first = pc::picture_version();
+    EXPECT_NE(pc::picture_version(), first) << "the text is plain memory, the cursor blinks";
+}
+
+}  // namespace
+
+namespace {
+
+using Latches = Machine;
+
+// The latches hold what memory held at the read, whatever changes memory
+// after it: a plane's latch is taken before that plane is next written.
+TEST_F(Latches, HoldTheBytesReadWhateverIsWrittenAfter) {
+    struct Case {
+        const char* what;
+        void (*between)();
+    };
+    const Case cases[] = {
+        {"a byte written to one plane", [] {
+             seq(0x02, 0x02);
+             vmem_write(500, 0x77);
+         }},
+        {"a block stored", [] {
+             const byte row[3] = {9, 9, 9};
+             vmem_store(499, row, 3);
+         }},
+        {"a sprite row stored", [] {
+             const byte row[3] = {0, 9, 0};
+             vmem_store_nz_rows(499, 80, row, 3, 3, 1);
+         }},
+        {"a fill", [] { vmem_stosw(498, 0x0909, 2); }},
+        {"a pointer into a plane", [] { pc::plane(3)[500] = 9; }},
+    };
+    for (const Case& c : cases) {
+        unchained_13h();
+        for (int p = 0; p < 4; ++p) pc::plane(p)[500] = byte(0x10 + p);
+        seq(0x02, 0x0F);
+        vmem_read(500);
+        c.between();
+        seq(0x02, 0x0F);
+        gc(0x05, 0x41);  // write mode 1: the latches themselves
+        vmem_write(2000, 0);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::plane(p)[2000], 0x10 + p) << c.what << ", plane " << p;
+    }
+}
+
+TEST_F(Latches, ReadModeOneComparesTheBytesRead) {
+    unchained_13h();
+    for (int p = 0; p < 4; ++p) pc::plane(p)[9] = p & 1 ? 0xF0 : 0x0F;
+    gc(0x05, 0x48);  // read mode 1
+    gc(0x02, 0x05);  // colour 5: planes 0 and 2 set
+    gc(0x07, 0x0F);
+    EXPECT_EQ(vmem_read(9), 0x0F);
+    gc(0x05, 0x41);
+    vmem_write(10, 0);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::plane(p)[10], p & 1 ? 0xF0 : 0x0F) << p;
+}
+
+// The plan follows the map mask: set/reset applies to the planes it enables
+// only, and the planes enabled change with every map mask write.
+TEST_F(Latches, TheMapMaskDecidesWhereSetResetApplies) {
+    unchained_13h();
+    seq(0x02, 0x02);
+    gc(0x00, 0x0F);  // set/reset: all ones
+    gc(0x01, 0x01);  // enabled for plane 0 only
+    for (byte mask : {0x01, 0x02, 0x03, 0x0C, 0x01}) {
+        seq(0x02, mask);
+        vmem_write(mask, 0x42);
+        for (int p = 0; p < 4; ++p) {
+            byte want = !(mask >> p & 1) ? 0 : p == 0 ? 0xFF : 0x42;
+            EXPECT_EQ(pc::plane(p)[mask], want) << "map mask " << int(mask) << ", plane " << p;
+        }
+    }
+}
+
+}  // namespace

@@ -277,6 +277,34 @@ TEST_F(Kit, SoundStartsWithinOneBlockOfItsFrame) {
     free_sound(&a);
 }
 
+// Between frames too: every block that was due when the program starts or
+// stops a sound is mixed as it was, and the change is heard from the very
+// next block on.
+TEST_F(Kit, ASoundCallBetweenFramesTakesEffectAtTheNextBlock) {
+    SOUND* a = card_with(Samples(2000, 50));
+    const std::uint64_t opened = pc::clock_dots();
+    auto next_block = [&] {
+        std::uint64_t samples = (pc::clock_dots() - opened) * 22050 / pc::dot_hz;
+        return std::size_t(samples / 256 * 256);
+    };
+    played.clear();
+    for (unsigned ms : {12u, 17u, 29u, 40u}) {  // each longer than a block
+        play_for(ms);
+        std::size_t start = next_block();
+        start_sound(a, 0, 0);
+        play_for(ms);
+        std::size_t stop = next_block();
+        stop_sound(0);
+        play_for(40);
+        ASSERT_GE(played.size(), stop + 256) << ms;
+        EXPECT_EQ(played[start - 1], 0) << "before the start, after " << ms << " ms";
+        EXPECT_EQ(played[start], 50) << "the start, after " << ms << " ms";
+        EXPECT_EQ(played[stop - 1], 50) << "before the stop, after " << ms << " ms";
+        EXPECT_EQ(played[stop], 0) << "the stop, after " << ms << " ms";
+    }
+    free_sound(&a);
+}
+
 TEST_F(Kit, ExtendedMemoryDriver) {
     EXPECT_EQ(getfreexms(), 0) << "not yet found";
     EXPECT_EQ(init_xms(), 1);

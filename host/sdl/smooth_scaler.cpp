@@ -1,0 +1,104 @@
+#include "smooth_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+namespace {
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
+    const std::uint32_t wb = std::uint32_t(weight), wa = 256 - wb;
+    const std::uint32_t rb = ((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb) >> 8 & 0xFF00FF;
+    const std::uint32_t g = ((a & 0x00FF00) * wa + (b & 0x00FF00) * wb) >> 8 & 0x00FF00;
+    return rb | g;
+}
+
+// Two rows at one weight, four pixels a step: each byte on its own is the
+// same sum as in blend().
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int n, int weight) {
+    using bytes16 = std::uint8_t __attribute__((vector_size(16)));
+    using words16 = std::uint16_t __attribute__((vector_size(32)));
+    const words16 wb = words16{} + std::uint16_t(weight), wa = words16{} + std::uint16_t(256 - weight);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        bytes16 va, vb;
+        std::memcpy(&va, a + x, sizeof va);
+        std::memcpy(&vb, b + x, sizeof vb);
+        words16 sum = __builtin_convertvector(va, words16) * wa + __builtin_convertvector(vb, words16) * wb;
+        bytes16 o = __builtin_convertvector(sum >> 8, bytes16);
+        std::memcpy(out + x, &o, sizeof o);
+    }
+    for (; x < n; ++x) out[x] = blend(a[x], b[x], weight);
+}
+
+}  // namespace
+
+int sharp_factor(int w, int h, int dw, int dh) { return std::max({1, (dw + w - 1) / w, (dh + h - 1) / h}); }
+
+// Linear filtering samples the enlarged picture at the centre of each
+// output pixel; two neighbouring texels of it come from one source pixel
+// unless the sample falls across a source pixel's edge.
+std::vector<SmoothScaler::Tap> SmoothScaler::taps(int n, int d, int k) {
+    std::vector<Tap> out(d);
+    const int texels = n * k;
+    for (int i = 0; i < d; ++i) {
+        double u = std::clamp((i + 0.5) * texels / d - 0.5, 0.0, double(texels - 1));
+        int t0 = int(u), t1 = std::min(t0 + 1, texels - 1);
+        int weight = t0 / k == t1 / k ? 0 : int(std::lround((u - t0) * 256));
+        out[i] = weight == 256 ? Tap{t1 / k, 0} : Tap{t0 / k, weight};
+    }
+    return out;
+}
+
+void SmoothScaler::horizontal(const std::uint32_t* in, std::uint32_t* out) const {
+    // four pixels a store: the stores past a run's end are the next run's
+    // to overwrite, or the line's spare room
+    for (const Run& r : runs_) {
+        const std::uint32_t v = in[r.at];
+        const std::uint32_t four[4] = {v, v, v, v};
+        for (int j = 0; j < r.length; j += 4) std::memcpy(out + r.start + j, four, sizeof four);
+    }
+    for (int x : edges_) out[x] = blend(in[across_[x].at], in[across_[x].at + 1], across_[x].weight);
+}
+
+void SmoothScaler::scale(const std::uint32_t* in, int w, int h, std::uint32_t* out, int pitch, int dw, int dh) {
+    if (w != w_ || h != h_ || dw != dw_ || dh != dh_) {
+        const int k = sharp_factor(w, h, dw, dh);
+        across_ = taps(w, dw, k);
+        down_ = taps(h, dh, k);
+        edges_.clear();
+        runs_.clear();
+        for (int x = 0; x < dw; ++x) {
+            if (across_[x].weight) edges_.push_back(x);
+            if (runs_.empty() || runs_.back().at != across_[x].at) runs_.push_back({across_[x].at, x, 0});
+            ++runs_.back().length;
+        }
+        w_ = w, h_ = h, dw_ = dw, dh_ = dh;
+        line_a_.resize(dw + 3);
+        line_b_.resize(dw + 3);
+    }
+    // Rows come in order, so the two source rows widened last are the ones
+    // the next output row needs again; a new one replaces the one not kept.
+    int row_a = -1, row_b = -1;
+    auto widened = [&](int row, int keep) -> const std::uint32_t* {
+        if (row == row_a) return line_a_.data();
+        if (row == row_b) return line_b_.data();
+        const bool into_a = row_a != keep;
+        std::vector<std::uint32_t>& line = into_a ? line_a_ : line_b_;
+        (into_a ? row_a : row_b) = row;
+        horizontal(in + std::size_t(row) * w, line.data());
+        return line.data();
+    };
+    for (int y = 0; y < dh; ++y, out += pitch) {
+        const Tap t = down_[y];
+        if (!t.weight) {
+            std::memcpy(out, widened(t.at, -1), std::size_t(dw) * 4);
+            continue;
+        }
+        const std::uint32_t* a = widened(t.at, t.at + 1);
+        blend_rows(a, widened(t.at + 1, t.at), out, dw, t.weight);
+    }
+}
+
+}  // namespace host

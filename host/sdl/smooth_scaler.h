@@ -1,0 +1,42 @@
+// The window's picture drawn by the processor: the card's picture enlarged
+// by the sharp factor with hard edges, then filtered linearly to the size
+// it is shown at, both in one pass.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+// The whole-number enlargement of a w by h picture that covers dw by dh:
+// its pixels are then only ever made smaller, never uneven.
+int sharp_factor(int w, int h, int dw, int dh);
+
+// One pass that gives what nearest-neighbour enlargement by k and then
+// linear filtering down to the target size give.
+class SmoothScaler {
+public:
+    // 'in' is w by h, 'out' dw by dh with 'pitch' pixels a row; 0x00RRGGBB.
+    void scale(const std::uint32_t* in, int w, int h, std::uint32_t* out, int pitch, int dw, int dh);
+
+private:
+    // An output pixel's place on one axis: source pixel 'at', and the weight
+    // (of 256) of the pixel after it.
+    struct Tap {
+        int at;
+        int weight;
+    };
+    static std::vector<Tap> taps(int n, int d, int k);
+    void horizontal(const std::uint32_t* in, std::uint32_t* out) const;
+
+    int w_ = 0, h_ = 0, dw_ = 0, dh_ = 0;
+    std::vector<Tap> across_, down_;
+    // The output columns a source pixel fills alone, left to right.
+    struct Run {
+        int at, start, length;
+    };
+    std::vector<Run> runs_;
+    std::vector<int> edges_;  // the output columns that fall across a source pixel's edge
+    std::vector<std::uint32_t> line_a_, line_b_;  // two source rows widened, and room for a run's last four
+};
+
+}  // namespace host
