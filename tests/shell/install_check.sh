@@ -18,6 +18,11 @@ for f in bin/brumelt bin/brumelt-early bin/brumnet share/brumelt/pcx/pres12.pcx 
 done
 desktop-file-validate "$share/applications/org.brumelt.Brumelt.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" >/dev/null
+# the metainfo provides every program installed
+for program in "$prefix"/bin/*; do
+    grep -q "<binary>${program##*/}</binary>" "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" ||
+        { echo "the metainfo misses ${program##*/}"; exit 1; }
+done
 # each program's manual page reads cleanly and names every machine option
 for program in brumelt brumnet; do
     warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/$program.6" 2>&1 >/dev/null)
