@@ -106,7 +106,17 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;
-    if (options.data_dir.empty()) options.data_dir = default_data_dir().string();
+    // a folder that is not there would only show as the first missing file
+    const bool data_given = !options.data_dir.empty();
+    if (!data_given) options.data_dir = default_data_dir().string();
+    std::error_code no_folder;
+    if (!std::filesystem::is_directory(options.data_dir, no_folder)) {
+        if (data_given) {
+            std::fprintf(stderr, "%s: machine option --data: no folder '%s'\n", name.c_str(), options.data_dir.c_str());
+            return exit_bad_option;
+        }
+        std::fprintf(stderr, "machine: no data folder at %s (--data names one)\n", options.data_dir.c_str());
+    }
     WindowSetup setup;
     if (!options.headless) {
         // the settings that stay, under what the command line says

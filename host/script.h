@@ -25,7 +25,7 @@ struct ScriptEvent {
 
 struct ScriptError : std::runtime_error {
     ScriptError(const std::string& where, int line, const std::string& what)
-        : std::runtime_error(where + ":" + std::to_string(line) + ": " + what) {}
+        : std::runtime_error(where + (line ? ":" + std::to_string(line) : "") + ": " + what) {}
 };
 
 struct Script {

@@ -85,7 +85,9 @@ ScriptedHost::ScriptedHost(const MachineOptions& options) : options_(options) {
         std::error_code ec;
         if (fs::is_directory(options.play, ec)) throw ScriptError(options.play, 0, "a folder, not an input script");
         std::ifstream in(options.play, std::ios::binary);
-        if (!in) throw ScriptError(options.play, 0, "cannot read the input script");
+        if (!in)
+            throw ScriptError(options.play, 0,
+                              std::string("cannot read the input script (") + std::strerror(errno) + ")");
         Script script = parse_script(in, options.play);
         if (in.bad()) throw ScriptError(options.play, 0, "cannot read the input script");
         const std::string folder = !options.shots_dir.empty() ? options.shots_dir

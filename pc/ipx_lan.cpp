@@ -61,6 +61,10 @@ public:
     }
 
     ~LanLink() override {
+        // the program only says "Socket Already Open": name the way out, after it
+        if (station_taken_)
+            std::fprintf(stderr, "machine: station %d of this computer is taken: give this program another --station\n",
+                         o_.station);
         inbox_.reset();  // its thread reads rx_
         for (int fd : {tx_, rx_})
             if (fd >= 0) ::close(fd);
@@ -79,6 +83,7 @@ public:
         const int n = std::snprintf(a.sun_path + 1, sizeof a.sun_path - 1, "brumelt-ipx/%u/%d/%02X%02X",
                                     unsigned(o_.port), o_.station, socket & 0xFF, socket >> 8);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&a), socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n)) != 0) {
+            station_taken_ = station_taken_ || errno == EADDRINUSE;
             ::close(fd);
             return false;
         }
@@ -188,7 +193,8 @@ private:
     ipx_node node_{};
     int tx_ = -1, rx_ = -1;
     std::map<word, int> claims_;
-    unsigned rng_ = 1;  // the inbox's thread's alone
+    bool station_taken_ = false;  // a claim met another program of this station
+    unsigned rng_ = 1;            // the inbox's thread's alone
     std::unique_ptr<Inbox> inbox_ = std::make_unique<Inbox>();
 };
 

@@ -476,6 +476,9 @@ void WindowHost::start(long calendar) {
     if (impl_->record.is_open())
         impl_->record << "# input of " << impl_->name << ", frame by frame\ncalendar " << calendar << '\n';
     ScriptedHost::start(calendar);
+    // real time starts with the program, not with the window's opening: the
+    // opening's time is not made up by a fast first stretch
+    impl_->started = Clock::now() - std::chrono::nanoseconds(pc::now_ns());
 }
 
 WindowHost::~WindowHost() = default;

@@ -236,7 +236,8 @@ TEST_F(Run, ScriptsThatAreNoTextFilesAreErrors) {
     struct Case { std::string script, says; };
     for (const Case& c : {Case{dir.string(), "a folder, not an input script"},
                           Case{"/dev/zero", "/dev/zero:1: line longer than 4096 bytes"},
-                          Case{path("absent.script"), "cannot read the input script"}}) {
+                          Case{path("absent.script"),
+                               "absent.script: cannot read the input script (No such file or directory)"}}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(run({"--play=" + c.script}, echo_words), host::exit_script_error) << c.script;
         const std::string said = testing::internal::GetCapturedStderr();
@@ -305,7 +306,17 @@ TEST_F(Run, TheDataOptionPutsTheDriveOnAFolder) {
     fs::create_directories(dir / "data" / "pcx");
     write("data/pcx/title.pcx", "x");
     EXPECT_EQ(run({"--data=" + path("data")}, open_picture), 0);
-    EXPECT_EQ(run({"--data=" + path("elsewhere")}, open_picture), 1);
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(run({"--data=" + path("empty")}, open_picture), 1);
+}
+
+TEST_F(Run, ADataFolderThatIsNotThereStopsBeforeTheProgram) {
+    seen_words.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--data=" + path("elsewhere")}, echo_words), host::exit_bad_option);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--data: no folder '" + path("elsewhere") + "'"), std::string::npos) << err;
+    EXPECT_TRUE(seen_words.empty());
 }
 
 }  // namespace

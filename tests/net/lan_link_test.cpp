@@ -41,6 +41,10 @@ TEST(LanLink, TheStationsOfOneComputer) {
 
     a->release(0x1234);
     EXPECT_TRUE(autre_a->claim(0x1234)) << "free again once released";
+    // the program that met the taken station is told how to leave it, at its end
+    testing::internal::CaptureStderr();
+    autre_a.reset();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("station 0 of this computer is taken"), std::string::npos);
 }
 
 TEST(LanLink, APacketMustComeFromItsOwnNode) {

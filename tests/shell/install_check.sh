@@ -10,20 +10,27 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
-for f in bin/brumelt bin/brumelt-early share/brumelt/pcx/pres12.pcx share/brumelt/snd/niveau5.snd \
+for f in bin/brumelt bin/brumelt-early bin/brumnet share/brumelt/pcx/pres12.pcx share/brumelt/snd/niveau5.snd \
          share/applications/org.brumelt.Brumelt.desktop share/metainfo/org.brumelt.Brumelt.metainfo.xml \
          share/icons/hicolor/32x32/apps/brumelt.png share/icons/hicolor/256x256/apps/brumelt.png \
-         share/man/man6/brumelt.6 share/man/man6/brumelt-early.6; do
+         share/man/man6/brumelt.6 share/man/man6/brumelt-early.6 share/man/man6/brumnet.6; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 desktop-file-validate "$share/applications/org.brumelt.Brumelt.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" >/dev/null
-# the manual page reads cleanly and names every machine option
-warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/brumelt.6" 2>&1 >/dev/null)
-[ -z "$warnings" ] || { echo "$warnings"; exit 1; }
-page=$(MANWIDTH=200 man -l "$share/man/man6/brumelt.6" 2>/dev/null)
-for option in $("$prefix/bin/brumelt" --help | grep -o -- '--[a-z-]*' | sort -u); do
-    echo "$page" | grep -q -- "$option" || { echo "the manual page misses $option"; exit 1; }
+# the metainfo provides every program installed
+for program in "$prefix"/bin/*; do
+    grep -q "<binary>${program##*/}</binary>" "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" ||
+        { echo "the metainfo misses ${program##*/}"; exit 1; }
+done
+# each program's manual page reads cleanly and names every machine option
+for program in brumelt brumnet; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/$program.6" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+    page=$(MANWIDTH=200 man -l "$share/man/man6/$program.6" 2>/dev/null)
+    for option in $("$prefix/bin/$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
+        echo "$page" | grep -q -- "$option" || { echo "the manual page of $program misses $option"; exit 1; }
+    done
 done
 
 # the installed program, started from elsewhere, finds its pictures and sounds

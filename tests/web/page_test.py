@@ -176,13 +176,15 @@ class Page(unittest.TestCase):
 
     def test_4_a_fatal_message_shows_in_the_page(self):
         port = self.server.server_address[1]
-        self.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--data=/nowhere")
+        # a data folder without the game's files: the page's /tmp, an empty folder here
+        self.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--data=/tmp")
         code = wait_for("the program's end", lambda: self.driver.execute_script(
             "return Module.brumelt && Module.brumelt.exitCode !== null && [Module.brumelt.exitCode]"))
         shown = self.driver.find_element("id", "console")
         self.assertTrue(shown.is_displayed())
         text = self.driver.execute_script("return arguments[0].textContent", shown)
-        expected = self.headless("", "--data=/nowhere", "--seconds=10")
+        with tempfile.TemporaryDirectory() as empty:
+            expected = self.headless("", f"--data={empty}", "--seconds=10")
         self.assertEqual(code, [expected.returncode])
         self.assertNotEqual(expected.returncode, 0, "no data is fatal")
         # the start-up checks' code page 437 bullets and accents come out as the terminal's Unicode
