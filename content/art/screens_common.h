@@ -19,10 +19,12 @@ namespace art {
 using content::Image;
 
 // Ramp starts; shade s (0 dark .. 15 light) of ramp R is R + s.
+// clang-format off
 enum Ramp : uint8_t {
     GREY = 0, SKY = 16, CYCLE = 32, RED = 48, GREEN = 64, BROWN = 80, FUR = 96, PURPLE = 112,
     PINK = 128, ORANGE = 144, TEAL = 160, NIGHT = 176, GOLD = 192, STONE = 208, WOOD = 224, CREAM = 240,
 };
+// clang-format on
 constexpr uint8_t INK = 1;     // outlines and the darkest dark
 constexpr uint8_t WHITE = 15;
 constexpr uint8_t NET_WHITE = GREY + 13;  // white in the network palette

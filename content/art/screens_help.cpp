@@ -247,6 +247,7 @@ struct Level {
     std::vector<Bonus> bonuses;
 };
 
+// clang-format off
 const Level kLevels[] = {
     {1, 202, "Niveau 1 : la montagne",
      {{{0}, 2, "Ballon", "il dérive : ce n'est pas une cible"},
@@ -268,6 +269,7 @@ const Level kLevels[] = {
       {{7}, 1, "Soucoupe volante", "elle file à toute vitesse"},
       {{16}, 1, "Bazooka", "avec 5 roquettes"}}},
 };
+// clang-format on
 
 content::Bitmap side_by_side(const content::Bitmap& a, const content::Bitmap& b, int gap) {
     content::Bitmap both{a.w + gap + b.w, std::max(a.h, b.h), {}};

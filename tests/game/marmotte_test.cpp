@@ -83,11 +83,13 @@ struct Tir {
 
 TEST_F(Marmottes, TheHitBoxIsInclusiveAndReachesDownToTheRestLine) {
     // Kind 0 (20 wide) standing 10 rows up, then in its hole.
+    // clang-format off
     const Tir cas[] = {
         {90, 100, 90, true},   {90, 120, 100, true}, {90, 110, 100, true}, {90, 99, 95, false},
         {90, 121, 95, false},  {90, 110, 89, false}, {90, 110, 101, false},
         {100, 100, 100, true}, {100, 120, 100, true}, {100, 110, 99, false}, {100, 110, 101, false},
     };
+    // clang-format on
     for (const Tir& t : cas) {
         marmotte m{100, t.y, 100, 5, 0, 0};
         joueur j{};

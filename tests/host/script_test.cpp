@@ -66,6 +66,7 @@ TEST(Script, ErrorsNameTheirLine) {
 // limit reached an undefined float-to-integer conversion, a frame sum wrapped.
 TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
     struct Case { std::string text; bool accepted; };
+    // clang-format off
     const Case cases[] = {
         {"2e10s key a\n", false},         {"infs key a\n", false},       {"nans key a\n", false},
         {"-1s key a\n", false},           {"1e300ms key a\n", false},    {"1000000s key a\n", true},
@@ -78,6 +79,7 @@ TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
         {"calendar 2147483647\n", true},   {"calendar 2147483648\n", false},
         {"calendar -1\n", false},          {"calendar 9223372036854775807\n", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         bool accepted = true;
         try {

@@ -162,9 +162,11 @@ TEST_F(Dos, FarBlocksAreGivenBackAtPowerOn) {
 }
 
 TEST_F(Dos, PrintedBytesReachTheLogAndTheTextScreen) {
+    // clang-format off
     dos::printf("\xFE Checking OS .. DOS %d.%d \x87" "a\n", 6, 22);
     dos::printf("x\a");
     EXPECT_EQ(pc::console_log(), "\xFE Checking OS .. DOS 6.22 \x87" "a\nx\a");
+    // clang-format on
     const byte* screen = MK_FP(0xB800, 0);
     EXPECT_EQ(screen[0], 0xFE);
     EXPECT_EQ(screen[1], 0x07);
