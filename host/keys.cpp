@@ -1,7 +1,7 @@
 #include "keys.h"
 
-#include <cstdio>
 #include <strings.h>
+#include <cstdio>
 
 #include "pc/machine/cp437.h"
 

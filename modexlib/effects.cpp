@@ -77,16 +77,13 @@ void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
         ++k;
         const word d = word(k - wob_pos);
         const byte entry = byte(sinus[word(d + wob_offset) % 64]);
-        while (!(inp(input_status_1) & status_display_off)) {
-        }
-        while (inp(input_status_1) & status_display_off) {
-        }
+        while (!(inp(input_status_1) & status_display_off)) {}
+        while (inp(input_status_1) & status_display_off) {}
         if (k < wob_pos) continue;
         set_reg(crtc_index, crtc_hretrace_start, entry);
         if (d >= wob_hauteur) break;
     }
-    while (inp(input_status_1) & status_display_off) {
-    }
+    while (inp(input_status_1) & status_display_off) {}
     set_reg(crtc_index, crtc_hretrace_start, hretrace_after_wobble);
     dos::enable();
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/font.h"
-#include "lib/lettering.h"
 #include "lib/image.h"
+#include "lib/lettering.h"
 #include "lib/registry.h"
 #include "lib/rng.h"
 
@@ -25,7 +25,7 @@ enum Ramp : uint8_t {
     PINK = 128, ORANGE = 144, TEAL = 160, NIGHT = 176, GOLD = 192, STONE = 208, WOOD = 224, CREAM = 240,
 };
 // clang-format on
-constexpr uint8_t INK = 1;     // outlines and the darkest dark
+constexpr uint8_t INK = 1;  // outlines and the darkest dark
 constexpr uint8_t WHITE = 15;
 constexpr uint8_t NET_WHITE = GREY + 13;  // white in the network palette
 
@@ -75,7 +75,7 @@ int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int st
               const content::TextStyle& st);
 
 // Console fonts used by the screens.
-const content::Font& font16();  // 8x16, headings and the menu
+const content::Font& font16();        // 8x16, headings and the menu
 const content::Font& latin1_font8();  // 8x8 Latin-1 console font "iso01.f08", body text
 
 }  // namespace art

@@ -89,10 +89,9 @@ struct Effet {
 
 TEST_F(Bonus, EachValueHasItsEffect) {
     const Effet cas[] = {
-        {1, 2, 0, 0, {0, 0, 0}},   {5, 1, 1, 0, {0, 0, 0}},   {10, 1, 1, 0, {0, 0, 0}},
-        {15, -30, 1, 0, {0, 0, 0}}, {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}},
-        {45, 1, 1, 0, {0, 0, 0}},  {50, 1, 1, 0, {1, 0, 0}},  {60, 1, 1, 0, {0, 0, 1}},
-        {75, 1, 1, 5, {0, 1, 0}},
+        {1, 2, 0, 0, {0, 0, 0}},  {5, 1, 1, 0, {0, 0, 0}},  {10, 1, 1, 0, {0, 0, 0}}, {15, -30, 1, 0, {0, 0, 0}},
+        {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}}, {45, 1, 1, 0, {0, 0, 0}}, {50, 1, 1, 0, {1, 0, 0}},
+        {60, 1, 1, 0, {0, 0, 1}}, {75, 1, 1, 5, {0, 1, 0}},
     };
     for (const Effet& e : cas) {
         TearDown();
@@ -230,7 +229,7 @@ TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     typaff = 4;
     movebonus(c, b, 4, sinus);
     EXPECT_GT(compte(vpage, 126, 20, 132, 24, 34), 0);  // the banner behind it
-    joueur j = vise(130, 23);                          // on the banner
+    joueur j = vise(130, 23);                           // on the banner
     testbonus(&j, &b[0], c);
     EXPECT_EQ(j.score, 0);
     j.x = 110;

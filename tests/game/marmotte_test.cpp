@@ -30,8 +30,8 @@ TEST_F(Marmottes, AnAppearanceRisesSinksAndEndsOnTheRestLine) {
     const Apparition cas[] = {
         {0, 16, 32, 48, 14, 16}, {1, 16, 32, 48, 14, 16}, {2, 16, 32, 48, 7, 8},
         {3, 16, 32, 48, 14, 16},  // hit pictures move like their kind
-        {5, 16, 32, 48, 7, 8},    {0, 28, 38, 66, 26, 28}, {2, 28, 38, 66, 13, 14},
-        {0, 24, 48, 72, 22, 24},  {2, 24, 48, 72, 11, 12},
+        {5, 16, 32, 48, 7, 8},   {0, 28, 38, 66, 26, 28}, {2, 28, 38, 66, 13, 14},
+        {0, 24, 48, 72, 22, 24}, {2, 24, 48, 72, 11, 12},
     };
     for (const Apparition& c : cas) {
         SCOPED_TRACE("typspr " + std::to_string(c.typspr) + ", d3 " + std::to_string(c.d3));
