@@ -127,26 +127,29 @@ void BM_level_frame(benchmark::State& state) {
     std::vector<std::uint32_t> rgb;
     int w, h;
     int frame = 0;
-    measure(state, [&] {
-        copyscreen(page[3], vpage);
-        for (int i = 0; i < 30; ++i) {
-            const spritetyp& s = sprites[i];
-            const int x = (i * 37 + frame) % 360 - 20, y = (i * 23) % 220 - 10;
-            if (i % 3 == 0) {
-                putspriteclp(vpage, std::int16_t(x), std::int16_t(y), s);
-            } else {
-                putsprite(vpage, std::int16_t(40 + (i * 31) % 240), std::int16_t(10 + (i * 13) % 160), s);
+    measure(
+        state,
+        [&] {
+            copyscreen(page[3], vpage);
+            for (int i = 0; i < 30; ++i) {
+                const spritetyp& s = sprites[i];
+                const int x = (i * 37 + frame) % 360 - 20, y = (i * 23) % 220 - 10;
+                if (i % 3 == 0) {
+                    putspriteclp(vpage, std::int16_t(x), std::int16_t(y), s);
+                } else {
+                    putsprite(vpage, std::int16_t(40 + (i * 31) % 240), std::int16_t(10 + (i * 13) % 160), s);
+                }
             }
-        }
-        moveflocons(999);
-        putspriteclp(vpage, std::int16_t(frame % 320 - 15), 90, cursor);
-        switchp();
-        if (convert) {
-            pc::displayed_rgb32(rgb, w, h);
-            benchmark::DoNotOptimize(rgb.data());
-        }
-        ++frame;
-    }, convert ? 25 : 0);
+            moveflocons(999);
+            putspriteclp(vpage, std::int16_t(frame % 320 - 15), 90, cursor);
+            switchp();
+            if (convert) {
+                pc::displayed_rgb32(rgb, w, h);
+                benchmark::DoNotOptimize(rgb.data());
+            }
+            ++frame;
+        },
+        convert ? 25 : 0);
     for (spritetyp& s : sprites) freesprite(&s);
     freesprite(&cursor);
 }

@@ -75,9 +75,7 @@ void whole_process(benchmark::State& state, const std::vector<std::string>& word
     state.counters["goal_ms"] = goal_ms;
 }
 
-void BM_headless_level_minute(benchmark::State& state) {
-    whole_process(state, {BRUMLEVEL, "--headless", "1"}, 0, 60);
-}
+void BM_headless_level_minute(benchmark::State& state) { whole_process(state, {BRUMLEVEL, "--headless", "1"}, 0, 60); }
 BENCHMARK(BM_headless_level_minute)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // To the second frame: the checks, the level's pictures and sounds loaded.
@@ -93,7 +91,8 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
+                                          "1280x1024x24",  "-nolisten",  "tcp"};
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
@@ -135,7 +134,8 @@ void BM_window_processor_use(benchmark::State& state) {
         Run late = run({BRUMLEVEL, "--seconds=11", "--nosound", "1"}, display.name());
         if (early.code != stopped_in_time || late.code != stopped_in_time) {
             state.SkipWithError(("the window did not run (exit status " + std::to_string(early.code) + ", " +
-                                 std::to_string(late.code) + ")").c_str());
+                                 std::to_string(late.code) + ")")
+                                    .c_str());
             return;
         }
         share = (late.cpu_s - early.cpu_s) / 8;

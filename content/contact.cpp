@@ -54,8 +54,8 @@ void label(Rgba& o, const content::Font& f, int x, int y, const std::string& tex
 }
 
 void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
-    static const uint32_t colours[] = {rgb(255, 60, 60), rgb(60, 255, 90), rgb(70, 160, 255), rgb(255, 230, 40),
-                                       rgb(255, 80, 255), rgb(60, 255, 255)};
+    static const uint32_t colours[] = {rgb(255, 60, 60),  rgb(60, 255, 90),  rgb(70, 160, 255),
+                                       rgb(255, 230, 40), rgb(255, 80, 255), rgb(60, 255, 255)};
     for (size_t i = 0; i < cuts.size(); ++i) {
         const Cut& c = cuts[i];
         uint32_t col = colours[i % std::size(colours)];

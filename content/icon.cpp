@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         content::Rgba big{n, n, std::vector<std::uint32_t>(std::size_t(n) * n)};
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) big.px[std::size_t(y) * n + x] = icon.px[(y / k) * side + x / k];
-        const std::filesystem::path dir = std::filesystem::path(argv[2]) / (std::to_string(n) + "x" + std::to_string(n)) / "apps";
+        const std::filesystem::path dir = std::filesystem::path(argv[2]) /
+                                          (std::to_string(n) + "x" + std::to_string(n)) / "apps";
         std::filesystem::create_directories(dir);
         if (!content::write_png((dir / "brumelt.png").string(), big)) {
             std::fprintf(stderr, "icon: cannot write %s\n", (dir / "brumelt.png").c_str());

@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             });
             sendjoueur();
         }
-    } catch (const pc::ProgramExit&) {
-    }
+    } catch (const pc::ProgramExit&) {}
     pc::ipx_install(nullptr);
     return 0;
 }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::power_on_with("snd", "f.snd", data, size);
     std::vector<std::string> keys = {"MUSIQUE", "MONSTRE", "ARME1", "ARME2", "ARME3", "ARME4", "ARME5"};
     for (std::size_t at = 2; at + 8 <= size && keys.size() < 16; at += 16)
-        keys.emplace_back(reinterpret_cast<const char*>(data + at), strnlen(reinterpret_cast<const char*>(data + at), 8));
+        keys.emplace_back(reinterpret_cast<const char*>(data + at),
+                          strnlen(reinterpret_cast<const char*>(data + at), 8));
     if (!init_xms() || !init_sb(0x220, 7, 1, 5)) return 0;
     init_mixing();
     if (open_sound_resource_file("..\\snd\\f.snd")) {

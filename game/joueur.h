@@ -8,22 +8,22 @@
 #include "pc/types.h"
 
 struct joueur {
-    byte arme[4];        // [0] automatic fire, [1] bazooka, [2] magic
+    byte arme[4];  // [0] automatic fire, [1] bazooka, [2] magic
     byte nbarme;
     byte pad;
-    word ammo[4];        // [1] bazooka rockets
-    word x, y;           // cursor, playfield pixels
-    word bout;           // buttons of this frame
+    word ammo[4];  // [1] bazooka rockets
+    word x, y;     // cursor, playfield pixels
+    word bout;     // buttons of this frame
     word score;
     word bal;
-    word bal_tou;        // hits in this level
+    word bal_tou;  // hits in this level
     char nom[14];
     byte num_joueur;
     byte typspr;
     byte present;
     byte position;
     std::int16_t vie;
-    byte perso;          // slot hit by the latest shot, 255 = nobody
+    byte perso;  // slot hit by the latest shot, 255 = nobody
     byte pts;
     std::int16_t sy;
     std::int16_t cache;

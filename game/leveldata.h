@@ -75,6 +75,7 @@ inline constexpr int munition = 15;    // a rocket
 
 using enum tableau;
 
+// clang-format off
 // ---- level 1: one sheet ----
 inline constexpr piece sprite01[] = {
     {monstre, 0, 41, 14, 20, 25},
@@ -233,6 +234,7 @@ inline constexpr piece sprite12[] = {
 inline constexpr sheet niveau99_sheets[] = {
     {"sprite11.pcx", sprite11}, {"decor10.pcx", decor10}, {"sprite12.pcx", sprite12},
 };
+// clang-format on
 
 inline constexpr niveau niveaux[] = {
     {1, niveau1_sheets, 1, niveau1_marmots, {16, 32, 48}},
@@ -252,6 +254,7 @@ struct chiffres {
     byte nombre;  // pictures in the level's HUD array
 };
 
+// clang-format off
 inline constexpr piece score01[] = {
     {chiffre, 10, 0, 24, 96, 24},
     {chiffre, 11, 0, 48, 96, 24, 100, -200},
@@ -281,6 +284,7 @@ inline constexpr piece score04[] = {
     {chiffre, 14, 0, 138, 55, 26},
     {chiffre, 15, 0, 168, 9, 21},
 };
+// clang-format on
 
 inline constexpr chiffres hud[] = {
     {1, "score01.pcx", 23, score01, 15},

@@ -34,7 +34,8 @@ fs::path pictures_dir(const fs::path& home) {
             const std::string key = "XDG_PICTURES_DIR=";
             if (line.rfind(key, 0) != 0) continue;
             value = line.substr(key.size());
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
         }
     }
     if (value.rfind("$HOME", 0) == 0) {
@@ -104,7 +105,8 @@ std::string save_capture(const std::string& dir, const std::string& name, bool a
         std::string file = entry.path().filename().string();
         if (file.rfind(prefix, 0) != 0 || entry.path().extension() != ".png") continue;
         std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
         next = std::max(next, std::atoi(digits.c_str()) + 1);
     }
     std::vector<std::uint32_t> rgb, view;

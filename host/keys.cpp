@@ -1,7 +1,7 @@
 #include "keys.h"
 
-#include <cstdio>
 #include <strings.h>
+#include <cstdio>
 
 #include "pc/machine/cp437.h"
 
@@ -13,6 +13,7 @@ struct PcKey {
     byte scan, ascii, shifted;
 };
 
+// clang-format off
 constexpr PcKey keys[] = {
     {"Esc", 0x01, 27, 27},       {nullptr, 0x02, '1', '!'},   {nullptr, 0x03, '2', '@'},
     {nullptr, 0x04, '3', '#'},   {nullptr, 0x05, '4', '$'},   {nullptr, 0x06, '5', '%'},
@@ -40,6 +41,7 @@ constexpr PcKey keys[] = {
     {"PgDn", 0x51, 0, 0},        {"Ins", 0x52, 0, 0},         {"Del", 0x53, 0, 0},
     {"F11", 0x85, 0, 0},         {"F12", 0x86, 0, 0},
 };
+// clang-format on
 
 struct HostKey {
     int usage;        // USB HID usage
@@ -47,6 +49,7 @@ struct HostKey {
     const char* name;
 };
 
+// clang-format off
 constexpr HostKey host_keys[] = {
     {0x29, "Escape", "Esc"},   {0x28, "Enter", "Enter"},     {0x58, "NumpadEnter", "Enter"},
     {0x2A, "Backspace", "Backspace"}, {0x2B, "Tab", "Tab"},  {0x3A, "F1", "F1"},
@@ -58,6 +61,7 @@ constexpr HostKey host_keys[] = {
     {0x4D, "End", "End"},      {0x51, "ArrowDown", "Down"},  {0x4E, "PageDown", "PgDn"},
     {0x49, "Insert", "Ins"},   {0x4C, "Delete", "Del"},
 };
+// clang-format on
 
 }  // namespace
 

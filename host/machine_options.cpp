@@ -12,8 +12,7 @@ namespace {
 template <class T>
 T number(const std::string& option, const std::string& text) {
     T value{};
-    if (!parse_number(text, value))
-        throw OptionError("machine option " + option + ": not a number: '" + text + "'");
+    if (!parse_number(text, value)) throw OptionError("machine option " + option + ": not a number: '" + text + "'");
     return value;
 }
 

@@ -29,13 +29,13 @@ struct MachineOptions {
     int window_w = 0, window_h = 0;
     std::string settings_file;  // where the window host keeps them; empty: nowhere
     std::string captures_dir;   // F12's folder; empty: the XDG pictures or data folder
-    std::string data_dir;  // empty: <executable's folder>/data
+    std::string data_dir;       // empty: <executable's folder>/data
     std::string play, record, wav;
     std::string shots_dir;  // where a script's shot lines write; empty: the script's folder
     std::vector<std::pair<std::uint64_t, std::string>> shots;  // frame, PNG file
     std::optional<double> seconds;                             // virtual seconds
     std::optional<long> calendar;                              // time() at start
-    bool realtime = false;  // headless, paced to real time
+    bool realtime = false;                                     // headless, paced to real time
     // The network under the IPX driver: the local network, this computer
     // alone, a tunnel server, the headless host's virtual network (alone on
     // it), or none.

@@ -1,9 +1,9 @@
 #include "run.h"
 
-#include <ctime>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -143,15 +143,14 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
     } catch (const WindowModuleError& e) {
-        std::fprintf(stderr, "%s: cannot open the window: %s (--headless runs without one)\n", name.c_str(),
-                     e.what());
+        std::fprintf(stderr, "%s: cannot open the window: %s (--headless runs without one)\n", name.c_str(), e.what());
         return exit_no_window;
     }
     if (!options.sound) pc::set_sound_device_available(false);
-    long calendar = options.calendar                    ? *options.calendar
-                    : machine_host->script_calendar()   ? *machine_host->script_calendar()
-                    : options.headless                  ? pc::power_on_calendar
-                                                        : long(std::time(nullptr));
+    long calendar = options.calendar                  ? *options.calendar
+                    : machine_host->script_calendar() ? *machine_host->script_calendar()
+                    : options.headless                ? pc::power_on_calendar
+                                                      : long(std::time(nullptr));
     pc::set_host(machine_host.get());
     std::unique_ptr<pc::VirtualNetwork> virtual_net;
     install_network(options, virtual_net);

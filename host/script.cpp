@@ -127,7 +127,8 @@ Script parse_script(std::istream& in, const std::string& name) {
         }
         ScriptEvent e;
         if (!parse_when(when, previous, e.frame))
-            fail("not a frame or time up to " + std::to_string(std::uint64_t(max_script_seconds)) + " s: '" + when + "'");
+            fail("not a frame or time up to " + std::to_string(std::uint64_t(max_script_seconds)) + " s: '" + when +
+                 "'");
         if (!(words >> what)) fail("an event must follow the frame");
         std::vector<std::string> args;
         for (std::string a; words >> a;) args.push_back(a);

@@ -46,10 +46,8 @@ void setstart(word t) {
 }
 
 void waitretrace() {
-    while (inp(input_status_1) & status_vretrace) {
-    }
-    while (!(inp(input_status_1) & status_vretrace)) {
-    }
+    while (inp(input_status_1) & status_vretrace) {}
+    while (!(inp(input_status_1) & status_vretrace)) {}
 }
 
 void switchp() {

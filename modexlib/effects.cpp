@@ -62,12 +62,14 @@ void sinus_gen(std::int16_t* sinus, std::int16_t periode, std::int16_t amplitude
 
 void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
     // 84 + 4 sin(2 pi i / 64), rounded: the horizontal retrace start per line.
+    // clang-format off
     static constexpr std::int16_t sinus[64] = {
         84, 84, 85, 85, 86, 86, 86, 87, 87, 87, 87, 88, 88, 88, 88, 88,
         88, 88, 88, 88, 88, 88, 87, 87, 87, 87, 86, 86, 86, 85, 85, 84,
         84, 84, 83, 83, 82, 82, 82, 81, 81, 81, 81, 80, 80, 80, 80, 80,
         80, 80, 80, 80, 80, 80, 81, 81, 81, 81, 82, 82, 82, 83, 83, 84,
     };
+    // clang-format on
     dos::disable();
     waitretrace();
     word k = 0;
@@ -75,16 +77,13 @@ void make_wob(word wob_pos, word wob_hauteur, word wob_offset) {
         ++k;
         const word d = word(k - wob_pos);
         const byte entry = byte(sinus[word(d + wob_offset) % 64]);
-        while (!(inp(input_status_1) & status_display_off)) {
-        }
-        while (inp(input_status_1) & status_display_off) {
-        }
+        while (!(inp(input_status_1) & status_display_off)) {}
+        while (inp(input_status_1) & status_display_off) {}
         if (k < wob_pos) continue;
         set_reg(crtc_index, crtc_hretrace_start, entry);
         if (d >= wob_hauteur) break;
     }
-    while (inp(input_status_1) & status_display_off) {
-    }
+    while (inp(input_status_1) & status_display_off) {}
     set_reg(crtc_index, crtc_hretrace_start, hretrace_after_wobble);
     dos::enable();
 }

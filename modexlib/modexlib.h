@@ -7,9 +7,9 @@
 #include "pc/types.h"
 
 // ---- display modes, pages and blits ----
-extern word page[4];          // 0, 16000, 32000, 48000
-extern word vpage;            // the page drawing goes to
-extern byte vscreen[64000];   // the picture buffer: pixel (x, y) is byte 320*y + x
+extern word page[4];         // 0, 16000, 32000, 48000
+extern word vpage;           // the page drawing goes to
+extern byte vscreen[64000];  // the picture buffer: pixel (x, y) is byte 320*y + x
 
 void init_modex();
 void exit_modex();

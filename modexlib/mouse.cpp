@@ -31,7 +31,9 @@ word init_mouse() {
     dos::printf("\xFE Initialising mouse .");
     const REGS reset = mouse(0x00);
     if (reset.x.ax != 0xFFFF) {
+        // clang-format off
         dos::printf("\n\aAucune souris d\x82tect\x82" "e !!");
+        // clang-format on
         dos::exit(1);
     }
     dos::printf(".");

@@ -19,7 +19,7 @@ constexpr long palette_size = 768;
 constexpr long max_data = 65520;
 constexpr dword pixel_count = 64000;
 constexpr byte run_code = 0xC0;  // a code byte above this is a run of (code - C0h)
-constexpr byte marker = 0x0C;  // the last byte of the data block, before the palette
+constexpr byte marker = 0x0C;    // the last byte of the data block, before the palette
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }

@@ -95,9 +95,7 @@ void getsprite(word ofs, std::int16_t dtx, std::int16_t dty, spritetyp* dsprite)
     }
 }
 
-void freesprite(spritetyp* s) {
-    dos::farfree(s->adr);
-}
+void freesprite(spritetyp* s) { dos::farfree(s->adr); }
 
 void putsprite(word pg_ofs, std::int16_t x, std::int16_t y, spritetyp ssprite) {
     draw_scaled(pg_ofs, x, y, 0, row_bytes, ssprite);

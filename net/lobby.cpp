@@ -97,8 +97,7 @@ void initnivipx(byte n) {
 
     // the name; the key that ends the wait is its first character
     putstr(im.alpha, 80, 186, "VEUILLEZ ENTRER VOTRE NOM ");
-    while (!dos::kbhit()) {
-    }
+    while (!dos::kbhit()) {}
     copyscreen(page[3], page[0]);
     getstr(im.alpha, 15, 186, splayer.nom);
     copyscreen(page[3], page[0]);

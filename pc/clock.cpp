@@ -10,13 +10,9 @@ namespace pc {
 
 ClockState clock_state;
 
-std::uint64_t ns_to_dots(std::uint64_t ns) {
-    return std::uint64_t((unsigned __int128)ns * dot_hz / 1000000000u);
-}
+std::uint64_t ns_to_dots(std::uint64_t ns) { return std::uint64_t((unsigned __int128)ns * dot_hz / 1000000000u); }
 
-std::uint64_t dots_to_ns(std::uint64_t dots) {
-    return std::uint64_t((unsigned __int128)dots * 1000000000u / dot_hz);
-}
+std::uint64_t dots_to_ns(std::uint64_t dots) { return std::uint64_t((unsigned __int128)dots * 1000000000u / dot_hz); }
 
 // The sound output catches up here and when the program touches the sound
 // card, not on every step of the clock.

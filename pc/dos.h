@@ -29,19 +29,19 @@ int atexit(void (*handler)());
 
 const char* getenv(const char* name);
 
-long clock();             // timer ticks since start, 18.2 per second
-long time(long* t);       // calendar time in whole seconds
+long clock();        // timer ticks since start, 18.2 per second
+long time(long* t);  // calendar time in whole seconds
 void delay(unsigned ms);
-int kbhit();              // 1 when the type-ahead buffer holds a key
-int getch();              // waits; an extended key gives 0, then its scan code
-int rand();               // 0 to 32767; the same sequence for a seed everywhere
+int kbhit();  // 1 when the type-ahead buffer holds a key
+int getch();  // waits; an extended key gives 0, then its scan code
+int rand();   // 0 to 32767; the same sequence for a seed everywhere
 void srand(unsigned seed);
 // The far heap: blocks of conventional memory, all of them given back when
 // the program ends, however it ends. farmalloc gives null when none is left.
 void* farmalloc(dword bytes);
 void farfree(void* block);
-dword farcoreleft();      // free conventional memory of the far heap, in bytes
-void disable();           // interrupt flag off / on
+dword farcoreleft();  // free conventional memory of the far heap, in bytes
+void disable();       // interrupt flag off / on
 void enable();
 
 }  // namespace dos

@@ -25,9 +25,9 @@ struct Counter {
 struct Mouse {
     int x = 0, y = 0;
     word buttons = 0;
-    word reported = 0;                 // what the last read of 03h gave
-    word pressed = 0, released = 0;    // changes since that read
-    Counter presses[3], releases[3];   // functions 05h and 06h
+    word reported = 0;                // what the last read of 03h gave
+    word pressed = 0, released = 0;   // changes since that read
+    Counter presses[3], releases[3];  // functions 05h and 06h
     int x_min = 0, x_max = 639, y_min = 0, y_max = 199;
     word speed_x = 50, speed_y = 50, double_speed = 64;
 } mouse;

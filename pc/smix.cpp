@@ -208,7 +208,8 @@ int detect_settings(std::int16_t* baseio, std::int16_t* irq, std::int16_t* dma, 
     for (std::size_t i = 0; i < n; ++i) settings[i] = char(std::toupper(static_cast<unsigned char>(env[i])));
     settings[n] = 0;
     std::int16_t a, i, d;
-    if (!read_setting(settings, 'A', 16, &a) || !read_setting(settings, 'I', 0, &i) || !read_setting(settings, 'D', 0, &d))
+    if (!read_setting(settings, 'A', 16, &a) || !read_setting(settings, 'I', 0, &i) ||
+        !read_setting(settings, 'D', 0, &d))
         return 0;
     *baseio = a;
     *irq = i;

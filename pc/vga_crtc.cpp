@@ -75,8 +75,7 @@ void crtc_write(byte value) {
 void vga_frame_start() {
     word start = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
     byte retrace_start = vga.crtc[crtc_retrace_start];
-    if (start != vga.start_latched || retrace_start != vga.retrace_start_at_frame ||
-        !vga.retrace_start_changes.empty())
+    if (start != vga.start_latched || retrace_start != vga.retrace_start_at_frame || !vga.retrace_start_changes.empty())
         picture_changed();
     vga.start_latched = start;
     vga.retrace_start_at_frame = retrace_start;

@@ -68,9 +68,9 @@ void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
 
 template <class Pixel, class Colour>
 void draw_graphics(Pixel* out, int w, int h, Colour colour) {
-    int address_shift = (vga.crtc[crtc_underline] & 0x40) ? 2      // double-word
-                        : (vga.crtc[crtc_mode_control] & 0x40) ? 0  // byte
-                                                                  : 1;  // word
+    int address_shift = (vga.crtc[crtc_underline] & 0x40)      ? 2   // double-word
+                        : (vga.crtc[crtc_mode_control] & 0x40) ? 0   // byte
+                                                               : 1;  // word
     word row = vga.start_latched;
     word stride = word(vga.crtc[crtc_offset] * 2);
     RetraceStartByLine shifts;

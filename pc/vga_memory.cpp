@@ -31,10 +31,8 @@ byte combine(int function, byte data, byte latch) {
 byte plane_data(int p, byte value, byte& mask) {
     byte set_reset = (vga.gc[gc_set_reset] >> p & 1) ? 0xFF : 0x00;
     switch (write_mode()) {
-    case 0:
-        return (vga.gc[gc_enable_set_reset] >> p & 1) ? set_reset : rotate(value);
-    case 2:
-        return (value >> p & 1) ? 0xFF : 0x00;
+    case 0: return (vga.gc[gc_enable_set_reset] >> p & 1) ? set_reset : rotate(value);
+    case 2: return (value >> p & 1) ? 0xFF : 0x00;
     default:  // 3: the rotated byte narrows the bit mask
         mask &= rotate(value);
         return set_reset;
@@ -186,8 +184,8 @@ dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
 // past it (of the rows that follow) count as transparent, so the
 // destination bytes past it are written back as they were.
 template <class Copy>
-void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword src_pitch, dword count,
-                  dword rows, Copy copy) {
+void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows,
+                  Copy copy) {
     const dword whole = rows_readable_whole(src_pitch, count, rows);
     const bytes16 row_bytes = whole ? first_bytes(count) : bytes16{};
     for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
@@ -299,7 +297,8 @@ void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pit
     }
     // the planes are apart, so plane by plane gives the byte loop's result
     with_copy_for(count, [&](auto copy) {
-        each_enabled_plane([&](byte* plane) { rows_nonzero(plane, dst, dst_pitch, src, src_pitch, count, rows, copy); });
+        each_enabled_plane(
+            [&](byte* plane) { rows_nonzero(plane, dst, dst_pitch, src, src_pitch, count, rows, copy); });
     });
 }
 

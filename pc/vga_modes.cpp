@@ -71,9 +71,9 @@ void hue_ring(int first, byte high, byte low) {
         int side = k / 4, s = k % 4;
         byte up = step[s], down = step[4 - s];
         byte c[3][6] = {
-            {up, high, high, down, low, low},   // red rises, holds, falls
-            {low, low, up, high, high, down},   // green
-            {high, down, low, low, up, high},   // blue
+            {up, high, high, down, low, low},  // red rises, holds, falls
+            {low, low, up, high, high, down},  // green
+            {high, down, low, low, up, high},  // blue
         };
         set_entry(first + k, c[0][side], c[1][side], c[2][side]);
     }
@@ -88,8 +88,8 @@ void load_palette(VideoMode mode) {
     for (int i = 0; i < 16; ++i) ega_colour(text_colours[i], i);
     static constexpr byte greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     for (int i = 0; i < 16; ++i) set_entry(16 + i, greys[i], greys[i], greys[i]);
-    static constexpr byte rings[9][2] = {{63, 0}, {63, 31}, {63, 45}, {28, 0}, {28, 14},
-                                         {28, 20}, {16, 0}, {16, 8}, {16, 11}};
+    static constexpr byte rings[9][2] = {{63, 0},  {63, 31}, {63, 45}, {28, 0}, {28, 14},
+                                         {28, 20}, {16, 0},  {16, 8},  {16, 11}};
     for (int r = 0; r < 9; ++r) hue_ring(32 + 24 * r, rings[r][0], rings[r][1]);
     for (int i = 248; i < 256; ++i) set_entry(i, 0, 0, 0);
 }

@@ -24,8 +24,7 @@ void seq_write(byte value) {
         // bit 1 extended memory, bit 2 odd/even off, bit 3 chain 4
         vga.seq[seq_memory_mode] = value & 0x0E;
         break;
-    default:
-        break;
+    default: break;
     }
     decode_write_plan();
 }

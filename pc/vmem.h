@@ -9,7 +9,7 @@
 #pragma once
 #include "pc/types.h"
 
-byte vmem_read(word addr);              // loads the four latches
+byte vmem_read(word addr);  // loads the four latches
 void vmem_write(word addr, byte value);
 
 // rep movsb inside video memory: for i in 0..count-1, read src+i, write dst+i.

@@ -38,10 +38,12 @@ void report_dos() {
     REGS r{};
     r.h.ah = 0x30;
     int86(0x21, &r, &r);
+    // clang-format off
     if (r.h.al < 7)
         dos::printf(". DOS %d.%d \x87" "a fait plaisir!\n", r.h.al, r.h.ah);
     else
         dos::printf(". fake DOS %d.%d you're a shit bag!\n", r.h.al, r.h.ah);
+    // clang-format on
 }
 
 [[noreturn]] void fail(const char* message) {

@@ -13,6 +13,7 @@ namespace level1 {
 
 using content::Image;
 
+// clang-format off
 enum Colour : uint8_t {
     INK = 1,            // outlines
     GREY = 2,           // 2..9 dark to white
@@ -45,6 +46,7 @@ enum Colour : uint8_t {
     AIM = 120,          // 120..123 cross-hair red, dark to light
     STEEL = 124,        // 124..127 gun metal, dark to light
 };
+// clang-format on
 
 // The colours mouse01's two cursors are drawn in. The network match shows
 // these cursors on its own palette, which gives these entries the same colours.

@@ -74,8 +74,7 @@ CONTENT_MAKER(score01) {
     Image img = canvas();
     const leveldata::chiffres& h = *leveldata::trouve_chiffres(1);
     // A digit may not reach its cut's 24th column: that is the next digit's first.
-    for (int d = 0; d < 10; ++d)
-        big_text(img, h.pas * d + 13, 0, std::to_string(d), HUD_GOLD + 7, HUD_GOLD + 1);
+    for (int d = 0; d < 10; ++d) big_text(img, h.pas * d + 13, 0, std::to_string(d), HUD_GOLD + 7, HUD_GOLD + 1);
     big_text(img, centre(hud(10)), hud(10).y, "SCORE", HUD_GOLD + 7, HUD_GOLD + 1);
     big_text(img, centre(hud(11)), hud(11).y, "BONUS", HUD_RED + 5, HUD_RED + 1);
     big_text(img, centre(hud(12)), hud(12).y, "BRAVO !", HUD_GREEN + 3, HUD_GREEN);

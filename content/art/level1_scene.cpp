@@ -83,7 +83,8 @@ void boulder(Image& layer, const piece& d) {
     Image rock_layer, snow_layer;
     for (int x = left; x <= right; ++x) {
         const int t = top[x - left];
-        const int slope = std::abs(t - top[std::max(0, x - left - 1)]) + std::abs(t - top[std::min(d.w - 1, x - left + 1)]);
+        const int slope = std::abs(t - top[std::max(0, x - left - 1)]) +
+                          std::abs(t - top[std::min(d.w - 1, x - left + 1)]);
         const int cap = std::max(1, 4 - slope) + int(noise(x, d.index, 5) % 2);
         for (int y = t; y <= bottom; ++y) {
             int buried = bottom - y < (bottom - foot) + int(noise(x / 3, y, 9) % 2);
@@ -114,8 +115,10 @@ void boulder(Image& layer, const piece& d) {
     // The outline must not leave the piece's place nor cross the snow.
     for (int y = d.py; y < d.py + d.h; ++y)
         for (int x = left; x <= right; ++x) {
-            if (snow_layer.at(x, y)) layer.set(x, y, snow_layer.at(x, y));
-            else if (rock_layer.at(x, y)) layer.set(x, y, rock_layer.at(x, y));
+            if (snow_layer.at(x, y))
+                layer.set(x, y, snow_layer.at(x, y));
+            else if (rock_layer.at(x, y))
+                layer.set(x, y, rock_layer.at(x, y));
         }
     // Ink round the snow cap where it meets the sky.
     const Image shape = layer;
@@ -147,8 +150,10 @@ void sky(Image& img) {
 }
 
 void clouds(Image& img) {
-    struct Streak { int cx, cy, rx, ry; };
-    static constexpr Streak streaks[] = {{40, 22, 34, 3}, {70, 26, 22, 2}, {236, 16, 40, 3},
+    struct Streak {
+        int cx, cy, rx, ry;
+    };
+    static constexpr Streak streaks[] = {{40, 22, 34, 3},  {70, 26, 22, 2},  {236, 16, 40, 3},
                                          {280, 21, 26, 2}, {180, 56, 30, 2}, {20, 60, 24, 2}};
     for (const Streak& s : streaks) {
         img.ellipse_fill(s.cx, s.cy, s.rx, s.ry, CLOUD + 1);
@@ -157,7 +162,9 @@ void clouds(Image& img) {
     }
 }
 
-struct Peak { int x, y; };
+struct Peak {
+    int x, y;
+};
 
 // The skyline of a range of peaks, with a little jag.
 int ridge(const std::vector<Peak>& peaks, int x, double slope, unsigned seed) {
@@ -221,10 +228,12 @@ void pine(Image& img, int cx, int base, int h) {
 }
 
 void pines(Image& img) {
-    struct Tree { int x, base, h; };
+    struct Tree {
+        int x, base, h;
+    };
     static constexpr Tree trees[] = {{52, 116, 18}, {100, 104, 14}, {110, 110, 18}, {196, 102, 12},
-                                     {206, 98, 16},  {250, 112, 14}, {300, 104, 24}, {312, 110, 16},
-                                     {62, 156, 22},  {290, 170, 28}, {304, 182, 20}};
+                                     {206, 98, 16}, {250, 112, 14}, {300, 104, 24}, {312, 110, 16},
+                                     {62, 156, 22}, {290, 170, 28}, {304, 182, 20}};
     for (const Tree& t : trees) pine(img, t.x, t.base, t.h);
 }
 
@@ -288,8 +297,8 @@ CONTENT_MAKER(ecran01) {
     Image img = canvas();
     sky(img);
     clouds(img);
-    range(img, {{18, 34}, {62, 26}, {100, 46}, {140, 56}, {178, 50}, {222, 30}, {262, 20}, {306, 32}}, 0.9,
-          112, FAR, 18, 3);
+    range(img, {{18, 34}, {62, 26}, {100, 46}, {140, 56}, {178, 50}, {222, 30}, {262, 20}, {306, 32}}, 0.9, 112, FAR,
+          18, 3);
     range(img, {{0, 72}, {54, 60}, {118, 78}, {176, 70}, {244, 66}, {318, 58}}, 0.55, 118, NEAR, 10, 5);
     snowfield(img);
     pines(img);

@@ -45,7 +45,8 @@ void sun(Image& img, const piece& p) {
     layer.set(fx + 3, fy - 3, SUN_SHINE);
     layer.fill_rect(fx - 7, fy + 1, 3, 2, SUN_CHEEK);
     layer.fill_rect(fx + 5, fy + 1, 3, 2, SUN_CHEEK);
-    for (int i = -4; i <= 4; ++i) layer.set(fx + i, fy + 3 + (std::abs(i) < 3 ? 1 : 0) - (std::abs(i) == 4 ? 1 : 0), INK);
+    for (int i = -4; i <= 4; ++i)
+        layer.set(fx + i, fy + 3 + (std::abs(i) < 3 ? 1 : 0) - (std::abs(i) == 4 ? 1 : 0), INK);
     content::overlay(img, layer);
 }
 

@@ -177,10 +177,9 @@ void branch(Scene& s, const Pond& p) {
     thick_line(l, {36, 17}, {92, 24}, 3, p.wood(3));
     thick_line(l, {-4, 21}, {40, 15}, 1.5, p.wood(5));
     thick_line(l, {46, 17}, {60, 6}, 2, p.wood(3));
-    const double clusters[][3] = {{34, 22, 8}, {48, 14, 7},  {60, 8, 7},   {58, 24, 9}, {72, 18, 8},
-                                  {86, 27, 8}, {20, 34, 8},  {38, 35, 10}, {56, 40, 9}, {74, 36, 8},
-                                  {87, 41, 6}, {6, 32, 7},   {28, 47, 7},  {46, 50, 6}, {64, 48, 6},
-                                  {10, 44, 6}, {76, 6, 6}};
+    const double clusters[][3] = {{34, 22, 8}, {48, 14, 7},  {60, 8, 7},  {58, 24, 9}, {72, 18, 8}, {86, 27, 8},
+                                  {20, 34, 8}, {38, 35, 10}, {56, 40, 9}, {74, 36, 8}, {87, 41, 6}, {6, 32, 7},
+                                  {28, 47, 7}, {46, 50, 6},  {64, 48, 6}, {10, 44, 6}, {76, 6, 6}};
     for (const auto& c : clusters) leaf_cluster(l, p, c[0], c[1], c[2]);
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 26; ++x) l.set(x, y, 0);
@@ -327,8 +326,8 @@ void balloon(Image& img, int x, int y) {
     Image l;
     double cx = x + 6.0;
     for (int j = 1; j < 16; ++j) {
-        double yc = j + 0.5, half = yc < 8 ? 5.0 * std::sqrt(std::max(0.0, 1 - (8 - yc) * (8 - yc) / 49.0))
-                                           : 5.0 - (yc - 8) * 0.5;
+        double yc = j + 0.5,
+               half = yc < 8 ? 5.0 * std::sqrt(std::max(0.0, 1 - (8 - yc) * (8 - yc) / 49.0)) : 5.0 - (yc - 8) * 0.5;
         for (int i = 0; i < 12; ++i) {
             double u = (x + i + 0.5 - cx) / std::max(half, 0.5);
             if (std::abs(u) > 1) continue;

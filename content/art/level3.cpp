@@ -76,7 +76,8 @@ void mountains(Image& img, const Storm& p) {
     for (int x = 0; x < Image::W; ++x)
         for (int y = int(ridge(x)); y < 125; ++y) {
             double d = y - ridge(x);
-            img.set(x, y, dithered(p.mount, d < 2 ? 6.5 : 4.5 - d / 14.0 + 1.5 * value_noise(x / 6.0, y / 6.0, 9), x, y));
+            img.set(x, y,
+                    dithered(p.mount, d < 2 ? 6.5 : 4.5 - d / 14.0 + 1.5 * value_noise(x / 6.0, y / 6.0, 9), x, y));
         }
 }
 
@@ -85,7 +86,8 @@ void meadow(Image& img, const Storm& p) {
         for (int y = int(ground_top(x)); y < Image::H; ++y) {
             double n = value_noise(x / 5.0, y / 3.0, 17), d = y - ground_top(x);
             double patch = value_noise(x / 23.0, y / 11.0, 29) - 0.5;  // wind-flattened patches
-            img.set(x, y, dithered(p.grass, (d < 2 ? 6.5 : 2.4 + 2.5 * y / 200.0) + (n - 0.5) * 2.2 + patch * 2.0, x, y));
+            img.set(x, y,
+                    dithered(p.grass, (d < 2 ? 6.5 : 2.4 + 2.5 * y / 200.0) + (n - 0.5) * 2.2 + patch * 2.0, x, y));
         }
     // Puddles mirroring the pale horizon, with rings from the rain.
     const double puddles[][3] = {{74, 130, 12}, {192, 168, 16}, {244, 188, 13}};
@@ -117,7 +119,9 @@ void fence(Image& img, const Storm& p) {
     }
     for (double y : {5.0, 2.0})
         for (int x = 34; x < 94; x += 10)
-            if (x != 64 || y > 3) thick_line(l, {x + 1.0, ground_top(x) + 3 - y * 1.5}, {x + 11.0, ground_top(x + 10) + 3 - y * 1.5}, 1.0, p.bark(4));
+            if (x != 64 || y > 3)
+                thick_line(l, {x + 1.0, ground_top(x) + 3 - y * 1.5}, {x + 11.0, ground_top(x + 10) + 3 - y * 1.5}, 1.0,
+                           p.bark(4));
     ink_over(img, l);
 }
 
@@ -156,7 +160,9 @@ Image bare_tree(const Storm& p, Pt base, Pt top, double width, std::initializer_
 // gap of its branches at (217, 50).
 void big_tree(Scene& s, const Storm& p) {
     Image l = bare_tree(p, {196, 114}, {193, 60}, 7,
-                        {{{193, 62}, 2.0, 22, 4, 3}, {{193, 60}, 1.25, 20, 4, 3}, {{194, 72}, 0.45, 20, 3, 2},
+                        {{{193, 62}, 2.0, 22, 4, 3},
+                         {{193, 60}, 1.25, 20, 4, 3},
+                         {{194, 72}, 0.45, 20, 3, 2},
                          {{192, 80}, 2.6, 14, 3, 2}},
                         0xB16);
     for (int y = 45; y < 58; ++y)
@@ -267,7 +273,8 @@ void bat(Image& img, const Rect& r, const Storm& p) {
         }
         wing.push_back({cx, top + 11});
         fill_polygon(l, wing, p.bat(2));
-        for (int k = 1; k < 4; ++k) thick_line(l, {cx + s * 3, top + 4}, {cx + s * (19 - k * 5.5), top + 12 - k * 1.4}, 0.8, p.bat(1));
+        for (int k = 1; k < 4; ++k)
+            thick_line(l, {cx + s * 3, top + 4}, {cx + s * (19 - k * 5.5), top + 12 - k * 1.4}, 0.8, p.bat(1));
         thick_line(l, {cx + s * 3, top + 4}, {cx + s * 19.5, top + 0.5}, 1.0, p.bat(4));
     }
     shade_ellipse(l, cx, top + 7, 4, 5.5, p.bat, 2.5, 1.5);
@@ -330,8 +337,8 @@ Image sprites(const Storm& p) {
 constexpr int kGlowRings = 5;
 constexpr double kGlowStep[kGlowRings] = {1.4, 2.8, 4.2, 5.6, 7.2};
 
-void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, double lean, double length,
-             double width, int forks, Rng& rng) {
+void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, double lean, double length, double width,
+             int forks, Rng& rng) {
     double left = length, side = rng.below(2) ? 1 : -1;
     while (left > 0) {
         double step = 7 + 9 * rng.unit(), w = std::max(1.0, width * (0.55 + 0.45 * left / length));

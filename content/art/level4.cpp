@@ -75,9 +75,9 @@ void sky(Image& img, const Airfield& p, int phase) {
 // The runway runs straight away from the viewer between the barrel and the
 // tower, its far end on the horizon: every row is a slice of the same strip,
 // 'depth' metres away.
-constexpr double kRunwayX = 104;      // the vanishing point
-constexpr double kRunwayHalf = 38;    // half its width on the bottom row
-constexpr double kEye = 96 * 30;      // rows below the horizon times metres away
+constexpr double kRunwayX = 104;    // the vanishing point
+constexpr double kRunwayHalf = 38;  // half its width on the bottom row
+constexpr double kEye = 96 * 30;    // rows below the horizon times metres away
 
 double depth(int y) { return kEye / std::max(0.5, y + 0.5 - kHorizon); }
 double runway_half(int y) { return kRunwayHalf * (y + 0.5 - kHorizon) / (Image::H - kHorizon); }
@@ -129,7 +129,8 @@ void tower_ground(Image& img, const Airfield& p) {
             double u = (x - 190) / 46.0, v = (y - 171.5) / 4.0;
             if (u + v * v < 1 && (x + y) % 2 == 0) {
                 uint8_t c = img.at(x, y);
-                if (c >= p.field.first && c < p.field.first + p.field.n) img.set(x, y, p.field(std::max(0, c - p.field.first - 3)));
+                if (c >= p.field.first && c < p.field.first + p.field.n)
+                    img.set(x, y, p.field(std::max(0, c - p.field.first - 3)));
                 if (c >= p.tarmac.first && c < p.tarmac.first + p.tarmac.n) img.set(x, y, p.tarmac(1));
             }
         }
@@ -250,7 +251,8 @@ void tower(Image& sheet, const Airfield& p) {
     l.fill_rect(int(cx) - 19, c.y + 24, 38, 3, p.wall(3));
     l.fill_rect(int(cx) - 19, c.y + 24, 38, 1, p.wall(6));
     // The cab: frames and glass leaning out, the sky reflected in bands.
-    fill_polygon(l, {{cx - 17, c.y + 24.0}, {cx + 17, c.y + 24.0}, {cx + 19, c.y + 12.0}, {cx - 19, c.y + 12.0}}, GREY(2));
+    fill_polygon(l, {{cx - 17, c.y + 24.0}, {cx + 17, c.y + 24.0}, {cx + 19, c.y + 12.0}, {cx - 19, c.y + 12.0}},
+                 GREY(2));
     for (int y = c.y + 13; y < c.y + 23; ++y) {
         double half = 18.5 - (y - c.y - 12) * 0.18;
         for (int x = int(cx - half) + 1; x < int(cx + half); ++x) {
@@ -301,8 +303,8 @@ void barrel(Scene& s, const Airfield& p) {
 
 void sandbags(Scene& s, const Airfield& p) {
     Image l;
-    const double bags[][2] = {{241, 151}, {252, 151}, {263, 151}, {236, 143}, {247, 143}, {258, 143},
-                              {241, 135}, {251, 135}, {261, 135}};
+    const double bags[][2] = {{241, 151}, {252, 151}, {263, 151}, {236, 143}, {247, 143},
+                              {258, 143}, {241, 135}, {251, 135}, {261, 135}};
     for (const auto& b : bags) shade_ellipse(l, b[0], b[1], 6.5, 4.2, p.wood, 5.0, 2.0);
     keep_only(l, {234, 131, 32, 25});
     lay_inked(s, l, true, {234, 131, 32, 25});
@@ -363,8 +365,9 @@ void biplane(Image& img, const Rect& r, int frame) {
     Image l;
     double x = r.x, y = r.y;
     // Fuselage from the nose (left) to the tail (right).
-    fill_polygon(l, {{x + 3, y + 7}, {x + 20, y + 7.5}, {x + 26, y + 5}, {x + 26, y + 9}, {x + 20, y + 11.5}, {x + 3, y + 11}},
-                 RED(4));
+    fill_polygon(
+        l, {{x + 3, y + 7}, {x + 20, y + 7.5}, {x + 26, y + 5}, {x + 26, y + 9}, {x + 20, y + 11.5}, {x + 3, y + 11}},
+        RED(4));
     l.fill_rect(int(x) + 4, int(y) + 8, 15, 1, RED(6));
     fill_polygon(l, {{x + 22, y + 7}, {x + 26.5, y + 1}, {x + 27, y + 7}}, RED(3));  // tail fin
     // Two wings with their struts.

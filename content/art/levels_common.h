@@ -23,16 +23,14 @@ using content::Rgb;
 // A run of palette entries from dark (shade 0) to light.
 struct Ramp {
     uint8_t first = 0, n = 1;
-    uint8_t operator()(int shade) const {
-        return uint8_t(first + (shade < 0 ? 0 : shade >= n ? n - 1 : shade));
-    }
+    uint8_t operator()(int shade) const { return uint8_t(first + (shade < 0 ? 0 : shade >= n ? n - 1 : shade)); }
 };
 
 // Colours 0-79, the same in the three levels. 0 is black and, in every
 // sheet, the transparent value.
-constexpr uint8_t INK = 1;     // outlines
+constexpr uint8_t INK = 1;  // outlines
 constexpr uint8_t WHITE = 9;
-constexpr Ramp GREY{2, 8};     // 9 = white
+constexpr Ramp GREY{2, 8};  // 9 = white
 constexpr Ramp FUR{10, 8};
 constexpr Ramp CREAM{18, 6};
 constexpr Ramp RED{24, 8};

@@ -33,7 +33,10 @@ content::Lettering hud_style(Ramp ramp, int scale, int gap, bool smooth = true) 
 // 'most' times), then both fonts plain. 'smooth' as in Lettering.
 void fit_text(Image& img, const Rect& box, const std::string& text, Ramp ramp, bool tall = false, int most = 3,
               bool smooth = true) {
-    struct Try { const content::Font* f; int scale; };
+    struct Try {
+        const content::Font* f;
+        int scale;
+    };
     std::vector<Try> tries;
     if (tall) tries.push_back({&font14(), 2});
     for (Try t : {Try{&alt_font8(), 3}, Try{&alt_font8(), 2}, Try{&font14(), 1}, Try{&alt_font8(), 1}})
@@ -93,8 +96,11 @@ void draw_bazooka(Image& img, int x, int y, int w, int h) {
     if (h >= 16) {
         // Sight on top, grip and trigger below, the name stencilled on.
         l.fill_rect(x + w / 3, int(ty) - 3, 3, 3, GREY(2));
-        fill_polygon(l, {{x + w * 0.55, ty + th}, {x + w * 0.55 + 5, ty + th}, {x + w * 0.55 + 2, y + h - 1.0},
-                         {x + w * 0.55 - 2, y + h - 1.0}},
+        fill_polygon(l,
+                     {{x + w * 0.55, ty + th},
+                      {x + w * 0.55 + 5, ty + th},
+                      {x + w * 0.55 + 2, y + h - 1.0},
+                      {x + w * 0.55 - 2, y + h - 1.0}},
                      FUR(1));
         l.fill_rect(int(x + w * 0.55) - 4, int(ty + th), 1, 3, GREY(2));
         content::Lettering st = hud_style(GOLD, 1, 1);
@@ -111,8 +117,7 @@ void draw_rocket(Image& img, int x, int y, int w, int h) {
     Image l;
     double cx = x + w / 2.0, body = std::max(1.0, w / 2.0 - 2.0);
     double nose = y + 1 + std::max(2.0, h * 0.26), fins = y + h - 1 - std::max(2.0, h * 0.3);
-    fill_polygon(l, {{cx - body, fins}, {x + 1.0, y + h - 1.0}, {x + w - 1.0, y + h - 1.0}, {cx + body, fins}},
-                 RED(2));
+    fill_polygon(l, {{cx - body, fins}, {x + 1.0, y + h - 1.0}, {x + w - 1.0, y + h - 1.0}, {cx + body, fins}}, RED(2));
     for (int j = int(nose); j < y + h - 1; ++j)
         for (int i = int(std::floor(cx - body)); i < int(std::ceil(cx + body)); ++i)
             l.set(i, j, i + 0.5 < cx ? GREY(7) : GREY(5));
@@ -202,7 +207,8 @@ void draw_hud(Image& img, int level) {
     ribbon(img, b1);
     fit_text(img, {b1.x + 3, b1.y, b1.w - 6, b1.h}, "BRAVO!", GOLD, false, 2);
     ribbon(img, b2);
-    fit_text(img, {b2.x + 3, b2.y, b2.w - 6, b2.h}, "+25", GOLD, false, 2, false);  // smoothing would round the plus into a star
+    fit_text(img, {b2.x + 3, b2.y, b2.w - 6, b2.h}, "+25", GOLD, false, 2,
+             false);  // smoothing would round the plus into a star
     if (table.nombre < 16) return;
     Rect gun = at(14), rocket = at(15);
     draw_bazooka(img, gun.x, gun.y, gun.w, gun.h);

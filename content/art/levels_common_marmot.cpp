@@ -136,9 +136,9 @@ void draw_snorkel(Image& l, const Body& b, bool hit) {
     double hw = b.hrx * 0.98;
     fill_polygon(l, {{b.cx - hw, ey - 2.6}, {b.cx + hw, ey - 2.6}, {b.cx + hw, ey + 2.4}, {b.cx - hw, ey + 2.4}},
                  STEEL(1));
-    fill_polygon(l, {{b.cx - hw + 1, ey - 1.6}, {b.cx + hw - 1, ey - 1.6}, {b.cx + hw - 1, ey + 1.4},
-                     {b.cx - hw + 1, ey + 1.4}},
-                 STEEL(5));
+    fill_polygon(
+        l, {{b.cx - hw + 1, ey - 1.6}, {b.cx + hw - 1, ey - 1.6}, {b.cx + hw - 1, ey + 1.4}, {b.cx - hw + 1, ey + 1.4}},
+        STEEL(5));
     l.set(int(b.cx - hw + 1.5), int(ey - 1.2), WHITE);
     l.set(int(b.cx - hw + 2.5), int(ey - 1.2), STEEL(7));
     // The tube runs up past the right ear, orange with a white tip.
@@ -209,8 +209,15 @@ void draw_umbrella(Image& l, int w, const Body& b, bool hit) {
     thick_line(l, {hx - 2.5, b.rim - 1.5}, {hx + 0.6, b.rim - 1.5}, 1.3, GREY(2));  // the crook
     if (hit) {
         // Blown inside out: the canopy opens upwards like a cup.
-        fill_polygon(l, {{cx - rx, ctop}, {cx - rx * 0.55, ctop + 2}, {cx, ctop + 3.5}, {cx + rx * 0.55, ctop + 2},
-                         {cx + rx, ctop}, {cx + rx * 0.6, cbottom - 1}, {hx, cbottom}, {cx - rx * 0.6, cbottom - 1}},
+        fill_polygon(l,
+                     {{cx - rx, ctop},
+                      {cx - rx * 0.55, ctop + 2},
+                      {cx, ctop + 3.5},
+                      {cx + rx * 0.55, ctop + 2},
+                      {cx + rx, ctop},
+                      {cx + rx * 0.6, cbottom - 1},
+                      {hx, cbottom},
+                      {cx - rx * 0.6, cbottom - 1}},
                      RED(3));
         for (double t : {-0.6, -0.2, 0.2, 0.6})
             thick_line(l, {cx + t * rx, ctop + 2.6 - std::abs(t) * 2}, {hx + t * 3, cbottom - 0.5}, 1.0, GREY(2));

@@ -64,8 +64,8 @@ void puff_cloud(Image& l, Ramp cloud, double cx, double cy, double s, bool dithe
     const double parts[5][3] = {{-14, 2, 8}, {-5, -3, 10}, {6, -1, 9}, {15, 3, 7}, {0, 4, 9}};
     double mid = (cloud.n - 1) / 2.0;
     for (const auto& q : parts)
-        shade_ellipse(l, cx + q[0] * s, cy + q[1] * s, q[2] * s * 1.2, q[2] * s * 0.8, cloud, mid + 0.7,
-                      mid * 0.95, dither);
+        shade_ellipse(l, cx + q[0] * s, cy + q[1] * s, q[2] * s * 1.2, q[2] * s * 0.8, cloud, mid + 0.7, mid * 0.95,
+                      dither);
 }
 
 }  // namespace lv

@@ -50,15 +50,15 @@ void marmot(const Box& b) {
     b.ball(770, 90, 100, 80, FUR, 6);
     b.spot(230, 100, 45, 40, PINK + 5);
     b.spot(770, 100, 45, 40, PINK + 5);
-    b.ball(500, 630, 460, 360, FUR, 7);   // body
+    b.ball(500, 630, 460, 360, FUR, 7);      // body
     b.ball(500, 700, 280, 270, FUR, 11, 2);  // belly
-    b.ball(500, 270, 400, 230, FUR, 8);   // head
+    b.ball(500, 270, 400, 230, FUR, 8);      // head
     b.ball(500, 370, 230, 120, FUR, 12, 2);  // muzzle
-    b.ball(500, 305, 90, 50, PINK, 5, 2);  // nose
+    b.ball(500, 305, 90, 50, PINK, 5, 2);    // nose
     b.eye(340, 230);
     b.eye(660, 230);
     b.m.fill_rect(b.X(460), b.Y(410), std::max(2, b.X(540) - b.X(460)), std::max(2, b.Y(490) - b.Y(410)),
-                  CREAM + 15);  // teeth
+                  CREAM + 15);             // teeth
     b.ball(250, 560, 120, 90, FUR, 5, 2);  // paws
     b.ball(750, 560, 120, 90, FUR, 5, 2);
     b.ball(330, 970, 140, 40, FUR, 4, 2);  // feet
@@ -70,10 +70,10 @@ void rabbit(const Box& b) {
     b.ball(660, 170, 110, 170, STONE, 11, 3);
     b.spot(345, 190, 50, 120, PINK + 10);
     b.spot(655, 190, 50, 120, PINK + 10);
-    b.ball(500, 720, 430, 280, STONE, 10);  // body
+    b.ball(500, 720, 430, 280, STONE, 10);     // body
     b.ball(500, 770, 250, 200, CREAM, 13, 2);  // belly
-    b.ball(500, 440, 380, 180, STONE, 11);  // head
-    b.ball(500, 510, 150, 70, CREAM, 13, 2);  // muzzle
+    b.ball(500, 440, 380, 180, STONE, 11);     // head
+    b.ball(500, 510, 150, 70, CREAM, 13, 2);   // muzzle
     b.spot(500, 480, 80, 40, PINK + 6);
     b.eye(350, 420);
     b.eye(650, 420);
@@ -86,11 +86,11 @@ void rabbit(const Box& b) {
 void penguin(const Box& b) {
     b.ball(90, 580, 90, 220, NIGHT, 3, 2);  // flippers
     b.ball(910, 580, 90, 220, NIGHT, 3, 2);
-    b.ball(500, 600, 440, 380, NIGHT, 6);  // body
+    b.ball(500, 600, 440, 380, NIGHT, 6);      // body
     b.ball(500, 650, 310, 310, CREAM, 12, 2);  // belly
-    b.ball(500, 240, 380, 220, NIGHT, 6);  // head
+    b.ball(500, 240, 380, 220, NIGHT, 6);      // head
     b.ball(500, 280, 250, 150, CREAM, 13, 2);  // face
-    b.ball(500, 350, 140, 55, ORANGE, 9, 2);  // beak
+    b.ball(500, 350, 140, 55, ORANGE, 9, 2);   // beak
     b.eye(380, 240);
     b.eye(620, 240);
     b.ball(330, 970, 150, 30, ORANGE, 8, 2);  // feet
@@ -100,15 +100,15 @@ void penguin(const Box& b) {
 void meerkat(const Box& b) {
     b.ball(200, 80, 120, 60, ORANGE, 6, 2);  // ears
     b.ball(800, 80, 120, 60, ORANGE, 6, 2);
-    b.ball(500, 640, 420, 360, ORANGE, 8);   // body
+    b.ball(500, 640, 420, 360, ORANGE, 8);     // body
     b.ball(500, 690, 230, 280, CREAM, 12, 2);  // belly
-    b.ball(500, 180, 420, 140, ORANGE, 10);  // head
-    b.ball(500, 255, 220, 70, CREAM, 13, 2);  // snout
-    b.spot(300, 160, 150, 60, BROWN + 2);    // dark eye patches
+    b.ball(500, 180, 420, 140, ORANGE, 10);    // head
+    b.ball(500, 255, 220, 70, CREAM, 13, 2);   // snout
+    b.spot(300, 160, 150, 60, BROWN + 2);      // dark eye patches
     b.spot(700, 160, 150, 60, BROWN + 2);
     b.eye(310, 160);
     b.eye(690, 160);
-    b.spot(500, 290, 80, 25, INK);  // nose
+    b.spot(500, 290, 80, 25, INK);            // nose
     b.ball(280, 430, 140, 90, ORANGE, 6, 2);  // paws held up
     b.ball(720, 430, 140, 90, ORANGE, 6, 2);
     b.ball(500, 960, 300, 40, ORANGE, 5, 2);  // feet
@@ -121,10 +121,10 @@ void draw_animal(Image& img, int kind, int x, int y, int w, int h) {
     // One pixel of margin for the outline, so it stays inside the box.
     Box b{layer, x + 1, y + 1, w - 2, h - 2};
     switch (kind) {
-        case 0: marmot(b); break;
-        case 1: rabbit(b); break;
-        case 2: penguin(b); break;
-        default: meerkat(b); break;
+    case 0: marmot(b); break;
+    case 1: rabbit(b); break;
+    case 2: penguin(b); break;
+    default: meerkat(b); break;
     }
     content::outline(layer, INK);
     img.blit(layer, x, y, w, h, x, y, true);

@@ -157,10 +157,10 @@ CONTENT_MAKER(network_animals_large) {
 CONTENT_MAKER(network_alpha) {
     Image img = network_picture();
     const content::PixSheet sheet = content::load_pix(out.source_dir + "/pix/network_alpha.pix");
-    static const char* names[43] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-                                    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3",
-                                    "4", "5", "6", "7", "8", "9", "colon", "semicolon", "less", "equals",
-                                    "greater", "question", "at"};
+    static const char* names[43] = {
+        "A", "B", "C", "D", "E", "F", "G",     "H",         "I",    "J",      "K",       "L",        "M", "N", "O",
+        "P", "Q", "R", "S", "T", "U", "V",     "W",         "X",    "Y",      "Z",       "0",        "1", "2", "3",
+        "4", "5", "6", "7", "8", "9", "colon", "semicolon", "less", "equals", "greater", "question", "at"};
     Image layer;
     for (int i = 0; i < 43; ++i) content::draw_pix(layer, content::pix(sheet, names[i]), 7 * i, 0);
     // Light at the top of each letter, warmer at the foot.

@@ -93,7 +93,7 @@ void sky(Image& img, int top) {
         double x, base, w;
     };
     static const Place clouds[] = {{52, -118, 70}, {250, -150, 56}, {150, -30, 84}, {292, -8, 46},
-                                   {30, 12, 40},   {205, 36, 34},  {98, 56, 26},  {262, 66, 22}};
+                                   {30, 12, 40},   {205, 36, 34},   {98, 56, 26},   {262, 66, 22}};
     for (const Place& c : clouds) cloud(img, c.x, c.base - top, c.w, rng);
 }
 
@@ -119,7 +119,8 @@ void house(Image& img) {
     // Tiled roof below the ridge on row 58.
     for (int y = 58; y < 90; ++y) {
         int left = 280 - (y - 58) * 18 / 32;
-        for (int x = left; x < 320; ++x) img.set(x, y, uint8_t(RED + ((y - 58) % 6 == 0 ? 3 : 6 + ((x / 7 + y / 6) % 2))));
+        for (int x = left; x < 320; ++x)
+            img.set(x, y, uint8_t(RED + ((y - 58) % 6 == 0 ? 3 : 6 + ((x / 7 + y / 6) % 2))));
         img.set(left, y, INK);
     }
     img.line(280, 58, 319, 58, INK);
@@ -251,9 +252,8 @@ void chimney(Scene& s) {  // hole 5 (302, 24)
 }
 
 void bucket(Scene& s) {  // hole 4 (17, 180)
-    hollow(s, 1, 35, 180, 199, STONE + 12, true, [](int, int y) {
-        return uint8_t(y == 186 || y == 194 ? STONE + 4 : STONE + 8);
-    });
+    hollow(s, 1, 35, 180, 199, STONE + 12, true,
+           [](int, int y) { return uint8_t(y == 186 || y == 194 ? STONE + 4 : STONE + 8); });
 }
 
 Scene farm() {

@@ -77,8 +77,10 @@ void write_network_picture(const content::Output& out, const std::string& name, 
     for (int y = 0; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x) {
             uint8_t c = img.at(x, y);
-            if (c == WHITE || c == GREY + 14) img.set(x, y, NET_WHITE);
-            else if (c == GREY + 12) img.set(x, y, GREY + 11);
+            if (c == WHITE || c == GREY + 14)
+                img.set(x, y, NET_WHITE);
+            else if (c == GREY + 12)
+                img.set(x, y, GREY + 11);
             else if (c != INK && is_cursor_colour(c))
                 throw std::logic_error(name + " is drawn in a colour of the match's cursor");
         }
@@ -147,8 +149,8 @@ void draw_marmot(Image& m, int cx, int bottom, int h, bool hit) {
             m.line(x - u(1), ey - u(1), x + u(1), ey + u(1), INK);
             m.line(x - u(1), ey + u(1), x + u(1), ey - u(1), INK);
         }
-        m.disc(cx + u(3), top + u(1), u(2), PINK + 8);  // the bump
-        m.ellipse_fill(cx, hy + u(4), u(2), u(1), INK);   // open mouth
+        m.disc(cx + u(3), top + u(1), u(2), PINK + 8);   // the bump
+        m.ellipse_fill(cx, hy + u(4), u(2), u(1), INK);  // open mouth
     } else {
         for (int s : {-1, 1}) {
             m.disc(cx + s * ex, ey, std::max(1, u(3) / 2), WHITE);
@@ -166,7 +168,7 @@ content::Lettering gold_lettering(int scale) {
     st.top = GOLD + 15;
     st.bottom = GOLD + 5;
     st.thickness = scale >= 3 ? 2 : 1;  // small letters would run together
-    st.gap = 2;  // trimmed glyphs two font columns apart: outlines never join two letters
+    st.gap = 2;                         // trimmed glyphs two font columns apart: outlines never join two letters
     st.shadow = NIGHT + 1;
     st.shadow_dx = st.shadow_dy = scale;
     return st;

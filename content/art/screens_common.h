@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/font.h"
-#include "lib/lettering.h"
 #include "lib/image.h"
+#include "lib/lettering.h"
 #include "lib/registry.h"
 #include "lib/rng.h"
 
@@ -19,11 +19,13 @@ namespace art {
 using content::Image;
 
 // Ramp starts; shade s (0 dark .. 15 light) of ramp R is R + s.
+// clang-format off
 enum Ramp : uint8_t {
     GREY = 0, SKY = 16, CYCLE = 32, RED = 48, GREEN = 64, BROWN = 80, FUR = 96, PURPLE = 112,
     PINK = 128, ORANGE = 144, TEAL = 160, NIGHT = 176, GOLD = 192, STONE = 208, WOOD = 224, CREAM = 240,
 };
-constexpr uint8_t INK = 1;     // outlines and the darkest dark
+// clang-format on
+constexpr uint8_t INK = 1;  // outlines and the darkest dark
 constexpr uint8_t WHITE = 15;
 constexpr uint8_t NET_WHITE = GREY + 13;  // white in the network palette
 
@@ -73,7 +75,7 @@ int paragraph(Image& img, const content::Font& f, int x, int y, int cols, int st
               const content::TextStyle& st);
 
 // Console fonts used by the screens.
-const content::Font& font16();  // 8x16, headings and the menu
+const content::Font& font16();        // 8x16, headings and the menu
 const content::Font& latin1_font8();  // 8x8 Latin-1 console font "iso01.f08", body text
 
 }  // namespace art

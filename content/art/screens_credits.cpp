@@ -174,9 +174,9 @@ struct Place {
 };
 
 const Place kHonour[] = {
-    {"Jojo la Gâchette", 412}, {"Mamie Bazooka", 387},     {"Le Baron Rouge", 355}, {"Nénette des Neiges", 331},
-    {"Grand Tétras", 298},     {"P'tit Louis", 276},       {"Capitaine Marmotte", 251},
-    {"Zoé Coup-Sûr", 230},     {"Tonton Mitraille", 204},  {"Le Débutant", 187},
+    {"Jojo la Gâchette", 412}, {"Mamie Bazooka", 387}, {"Le Baron Rouge", 355},     {"Nénette des Neiges", 331},
+    {"Grand Tétras", 298},     {"P'tit Louis", 276},   {"Capitaine Marmotte", 251}, {"Zoé Coup-Sûr", 230},
+    {"Tonton Mitraille", 204}, {"Le Débutant", 187},
 };
 
 }  // namespace

@@ -178,8 +178,7 @@ struct Pen {
 
     // A label and its value right-aligned at row ty.
     void pair(int x, int ty, const std::string& what, const std::string& value) {
-        if (x + width(what) + 8 + width(value) > kRight)
-            throw std::runtime_error("help: \"" + what + "\" is too long");
+        if (x + width(what) + 8 + width(value) > kRight) throw std::runtime_error("help: \"" + what + "\" is too long");
         say(img, x, ty + dy, what, kBody);
         say(img, kRight - width(value), ty + dy, value, kValue);
     }
@@ -191,8 +190,7 @@ struct Pen {
     }
 
     // A picture in the left column beside a name, its value and a note.
-    void item(const content::Bitmap& pic, const std::string& name, const std::string& value,
-              const std::string& note) {
+    void item(const content::Bitmap& pic, const std::string& name, const std::string& value, const std::string& note) {
         int x = kLeft + std::max(slot, pic.w) + 6;
         std::vector<std::string> notes = note.empty() ? std::vector<std::string>{} : lines_of(note, kRight - x);
         int text_h = int(1 + notes.size()) * kStep - 1;
@@ -234,7 +232,7 @@ struct Pen {
 // side by side, and their name; the points are those of the first element.
 struct Bonus {
     std::vector<int> shown;
-    int zoom;          // 2 for the pictures too small to read at their size
+    int zoom;  // 2 for the pictures too small to read at their size
     const char* name;
     const char* note;  // under the name; "" for none
     int gap = 3;       // columns between the pictures (0: a towed banner)
@@ -247,6 +245,7 @@ struct Level {
     std::vector<Bonus> bonuses;
 };
 
+// clang-format off
 const Level kLevels[] = {
     {1, 202, "Niveau 1 : la montagne",
      {{{0}, 2, "Ballon", "il dérive : ce n'est pas une cible"},
@@ -268,6 +267,7 @@ const Level kLevels[] = {
       {{7}, 1, "Soucoupe volante", "elle file à toute vitesse"},
       {{16}, 1, "Bazooka", "avec 5 roquettes"}}},
 };
+// clang-format on
 
 content::Bitmap side_by_side(const content::Bitmap& a, const content::Bitmap& b, int gap) {
     content::Bitmap both{a.w + gap + b.w, std::max(a.h, b.h), {}};
@@ -337,8 +337,9 @@ void marmot_row(Pen& pen, const Sheets& s) {
 void first_page(Pen& pen, const Sheets& s) {
     content::draw_lettering(pen.img, font16(), 160, pen.dy - 2, "AIDE", gold_lettering(2));
     pen.y = 34;
-    pen.text(12, "Des marmottes sortent de leurs trous : visez-les avec la souris et tirez ! "
-                 "Quatre niveaux d'une minute, le score se garde.",
+    pen.text(12,
+             "Des marmottes sortent de leurs trous : visez-les avec la souris et tirez ! "
+             "Quatre niveaux d'une minute, le score se garde.",
              kBody);
     pen.y += 3;
     pen.heading("Les marmottes");
@@ -354,20 +355,22 @@ void first_page(Pen& pen, const Sheets& s) {
 void last_page(Pen& pen) {
     pen.y = 602;
     pen.heading("Les armes");
-    pen.text(12, "Tir automatique : gardez le bouton appuyé. Bazooka : chaque tir lance une roquette "
-                 "qui touche toutes les marmottes, même cachées. Magie : l'étoile les foudroie toutes. "
-                 "Rien ne passe au niveau suivant.",
+    pen.text(12,
+             "Tir automatique : gardez le bouton appuyé. Bazooka : chaque tir lance une roquette "
+             "qui touche toutes les marmottes, même cachées. Magie : l'étoile les foudroie toutes. "
+             "Rien ne passe au niveau suivant.",
              kBody);
     pen.y += 3;
     pen.heading("La récompense : 25 points");
-    pen.text(12, "BRAVO ! et 25 points de plus, une fois par niveau, dès 51 cibles touchées "
-                 "(76 au niveau 2, 61 au niveau 3) ; la chauve-souris ne compte pas.",
+    pen.text(12,
+             "BRAVO ! et 25 points de plus, une fois par niveau, dès 51 cibles touchées "
+             "(76 au niveau 2, 61 au niveau 3) ; la chauve-souris ne compte pas.",
              kBody);
     pen.y += 3;
     pen.heading("Les options");
     pen.text(12, "À taper en minuscules après BRUMELT :", kBody);
-    pen.options({{"+gamma", "plus clair"}, {"-gamma", "plus sombre"}, {"+lefty", "pour gaucher"},
-                 {"+debug", "compteurs"}});
+    pen.options(
+        {{"+gamma", "plus clair"}, {"-gamma", "plus sombre"}, {"+lefty", "pour gaucher"}, {"+debug", "compteurs"}});
     pen.hint(789, "- une touche pour revenir au menu -");
 }
 

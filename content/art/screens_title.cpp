@@ -83,13 +83,15 @@ void mountains(Image& img, int dy, bool night) {
         Ridge f = ridge(x, far_peaks, 4);
         for (int y = f.top; y < 200 - dy; ++y) {
             bool snow = y < f.top + 12 + (x * 7 % 5);
-            uint8_t c = snow ? uint8_t(GREY + (f.lit ? snow_light : snow_dark)) : uint8_t(rock + (f.lit ? 9 : 6) - (night ? 4 : 0));
+            uint8_t c = snow ? uint8_t(GREY + (f.lit ? snow_light : snow_dark))
+                             : uint8_t(rock + (f.lit ? 9 : 6) - (night ? 4 : 0));
             img.set(x, y + dy, c);
         }
         Ridge n = ridge(x, near_peaks, 5);
         for (int y = n.top; y < 200 - dy; ++y) {
             bool snow = y < n.top + 7 + (x * 3 % 4);
-            uint8_t c = snow ? uint8_t(GREY + (n.lit ? snow_light - 1 : snow_dark - 1)) : uint8_t(rock + (n.lit ? 6 : 4) - (night ? 3 : 0));
+            uint8_t c = snow ? uint8_t(GREY + (n.lit ? snow_light - 1 : snow_dark - 1))
+                             : uint8_t(rock + (n.lit ? 6 : 4) - (night ? 3 : 0));
             img.set(x, y + dy, uint8_t(c + ((x + y) % 7 == 0)));
         }
         img.set(x, f.top + dy, INK);

@@ -61,8 +61,7 @@ Wave snow_tune() {
     const std::string bells = "x.o.x.o.x.o.x.o.", fill = "x.o.x.o.x.o.xxxx";
     auto section = [&](int bars) { return times(bells, bars - 1) + fill; };
     drum(w, sleighbell(11, 0.25f),
-         section(2) + section(8) + section(8) + section(8) + section(8) + times(bells, 2) + "X",
-         f.track(0.2f));
+         section(2) + section(8) + section(8) + section(8) + section(8) + times(bells, 2) + "X", f.track(0.2f));
     ring_out(w, f, steps_of(body), 1.4, 2.6);
     return w;
 }
@@ -112,8 +111,8 @@ Wave water_tune() {
     play(w, patch::bubble, bubbles, f.track(0.2f));
     const std::string lap = "x..o..x..o..";
     drum(w, hat(21, 0.05f), times(lap, steps_of(body) / bar), f.track(0.12f));
-    drum(w, kick(90, 55, 0.3f), times("............", ni / bar) + times("X.....o.....", (steps_of(body) - ni) / bar) + "X",
-         f.track(0.3f));
+    drum(w, kick(90, 55, 0.3f),
+         times("............", ni / bar) + times("X.....o.....", (steps_of(body) - ni) / bar) + "X", f.track(0.3f));
     ring_out(w, f, steps_of(body), 2.0, 3.2);
     return w;
 }
@@ -154,8 +153,9 @@ Wave storm_tune() {
     play(w, patch::strings, rest(ni + na) + " " + strings_tune, f.track(0.3f));
     play(w, patch::strings, held(body + last), f.track(0.15f));
     play(w, patch::strings, broken(body, {2}, 8, 1) + " D4+A4:40", f.track(0.08f));
-    play(w, patch::bass, bass_line(intro, "R:16") + " " + bass_line(a + b + a + coda, "R:3 R:1 O:2 R:2") + " " +
-                             bass_line(last, "R:40 -:8"),
+    play(w, patch::bass,
+         bass_line(intro, "R:16") + " " + bass_line(a + b + a + coda, "R:3 R:1 O:2 R:2") + " " +
+             bass_line(last, "R:40 -:8"),
          f.track(0.2f));
     drum(w, kick(95, 73, 0.6f),
          times("X...............", 3) + "x.x.x.x.x.x.xxxx" + times("X.......x.......", 7) + "X.......x.x.x.x." +
@@ -169,8 +169,8 @@ Wave storm_tune() {
 // ---- level 4: the sky, a bright fanfare on a warm pad with the wind going by, G major ----
 
 Wave sky_tune() {
-    const Chord G{"G2", "G3+B3+D4", 16}, C{"C3", "C4+E4+G4", 16}, Am{"A2", "A3+C4+E4", 16},
-        D{"D3", "A3+D4+F#4", 16}, Em{"E3", "G3+B3+E4", 16}, F{"F2", "F3+A3+C4", 16};
+    const Chord G{"G2", "G3+B3+D4", 16}, C{"C3", "C4+E4+G4", 16}, Am{"A2", "A3+C4+E4", 16}, D{"D3", "A3+D4+F#4", 16},
+        Em{"E3", "G3+B3+E4", 16}, F{"F2", "F3+A3+C4", 16};
     auto half = [](Chord c) { return c.steps = 8, c; };
     const Harmony intro = {G, D};
     const Harmony a = {G, C, half(Am), half(D), G, Em, C, half(Am), half(D), G};
@@ -188,13 +188,15 @@ Wave sky_tune() {
     const Form f{kStep};
     Wave w;
     // A gust of wind every eight bars.
-    for (int at = 0; at < end; at += 8 * kBar) mix(w, noise_sweep(41 + at, 'b', 500, 2000, 2.0f, 3.2f, 2.0f), f.at(at), 0.15f);
+    for (int at = 0; at < end; at += 8 * kBar)
+        mix(w, noise_sweep(41 + at, 'b', 500, 2000, 2.0f, 3.2f, 2.0f), f.at(at), 0.15f);
     play(w, patch::brass,
          "D5:2 D5:1 D5:1 G5:4 -:8 | D5:2 D5:1 D5:1 A5:4 -:4 D5:2 F#5:2 | " + fanfare + " " + fanfare + " " + rest(nb) +
              " " + fanfare + " E5:4 C5:4 F#5:4 D5:4 | E5:4 G5:4 F#5:4 A5:4 | G5:40",
          f.track(0.45f));
-    play(w, patch::brass, rest(ni + na) + " " + broken(a, {1}, 8) + " " + rest(nb) + " " + broken(a, {1}, 8) + " " +
-                              rest(nc) + " B4+D5:40",
+    play(w, patch::brass,
+         rest(ni + na) + " " + broken(a, {1}, 8) + " " + rest(nb) + " " + broken(a, {1}, 8) + " " + rest(nc) +
+             " B4+D5:40",
          f.track(0.15f));
     play(w, patch::flute, rest(ni + 2 * na) + " " + clouds, f.track(0.35f));
     play(w, patch::bell, rest(ni + na) + " " + broken(a + b, {0, 1, 2, 1}, 2, 2), f.track(0.05f));
@@ -204,8 +206,8 @@ Wave sky_tune() {
     const std::string kicks = "X.......X.......", snares = "....x.......x...", fill = "....x.......xoxo";
     auto section = [&](int bars) { return times(snares, bars - 1) + fill; };
     drum(w, kick(120, 55, 0.3f), times(kicks, end / kBar) + "X", f.track(0.5f));
-    drum(w, snare(43, 0.15f), section(2) + section(8) + section(8) + section(8) + section(8) + "x.o.x.o.x.o.xooo" +
-                                  "x.o.x.o.xoxoxxXX",
+    drum(w, snare(43, 0.15f),
+         section(2) + section(8) + section(8) + section(8) + section(8) + "x.o.x.o.x.o.xooo" + "x.o.x.o.xoxoxxXX",
          f.track(0.2f));
     drum(w, hat(44, 0.04f), times("o.o.o.o.o.o.o.o.", end / kBar), f.track(0.12f));
     drum(w, crash(45, 2.5f), times(".", end) + "X", f.track(0.2f));
@@ -216,23 +218,28 @@ Wave sky_tune() {
 }  // namespace
 
 CONTENT_MAKER(sounds_level1) {
-    out.sounds("niveau1", {level_music(snow_tune()), effect("MONSTRE", squeak(1500), kLevelEffectPeak),
-                           effect("ARME1", shot(101, 170), kLevelEffectPeak), effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
+    out.sounds("niveau1",
+               {level_music(snow_tune()), effect("MONSTRE", squeak(1500), kLevelEffectPeak),
+                effect("ARME1", shot(101, 170), kLevelEffectPeak), effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level2) {
-    out.sounds("niveau2", {level_music(water_tune()), effect("MONSTRE", squeak(1400), kLevelEffectPeak),
-                           effect("ARME1", shot(201, 160), kLevelEffectPeak), effect("ARME2", bazooka(202), kLevelEffectPeak)});
+    out.sounds("niveau2",
+               {level_music(water_tune()), effect("MONSTRE", squeak(1400), kLevelEffectPeak),
+                effect("ARME1", shot(201, 160), kLevelEffectPeak), effect("ARME2", bazooka(202), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level3) {
     out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak(1300), kLevelEffectPeak),
-                           effect("ARME1", shot(301, 150), kLevelEffectPeak), effect("ARME2", magic_thunder(302), kLevelEffectPeak)});
+                           effect("ARME1", shot(301, 150), kLevelEffectPeak),
+                           effect("ARME2", magic_thunder(302), kLevelEffectPeak)});
 }
 
 // The level loads its third and fourth weapons' sounds but never plays them.
 CONTENT_MAKER(sounds_level4) {
-    out.sounds("niveau4", {level_music(sky_tune()), effect("MONSTRE", squeak(1600), kLevelEffectPeak),
-                           effect("ARME1", shot(401, 180), kLevelEffectPeak), effect("ARME2", bazooka(402), kLevelEffectPeak),
-                           effect("ARME3", rocket_launch(403), kLevelEffectPeak), effect("ARME4", explosion(404), kLevelEffectPeak)});
+    out.sounds(
+        "niveau4",
+        {level_music(sky_tune()), effect("MONSTRE", squeak(1600), kLevelEffectPeak),
+         effect("ARME1", shot(401, 180), kLevelEffectPeak), effect("ARME2", bazooka(402), kLevelEffectPeak),
+         effect("ARME3", rocket_launch(403), kLevelEffectPeak), effect("ARME4", explosion(404), kLevelEffectPeak)});
 }

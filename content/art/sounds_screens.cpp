@@ -41,8 +41,7 @@ Wave menu_tune() {
         for (int i = 0; i < 4; ++i) bar += "-:2 " + chord + ":2 ";
         return bar;
     };
-    play(w, patch::epiano,
-         offbeats("A3+C4+E4") + offbeats("F3+A3+C4") + offbeats("G3+B3+D4") + offbeats("E3+G#3+B3"),
+    play(w, patch::epiano, offbeats("A3+C4+E4") + offbeats("F3+A3+C4") + offbeats("G3+B3+D4") + offbeats("E3+G#3+B3"),
          menu_track(0.12f));
     return w;
 }
@@ -83,12 +82,10 @@ Wave fanfare() {
     Track t{.step_len = kMenuStep, .gain = 0.4f};
     Wave w;
     play(w, patch::brass,
-         "G4:2 G4:1 G4:1 C5:4 E5:2 G5:2 E5:2 C5:2 | F5:2 F5:1 F5:1 A5:4 G5:2 F5:2 E5:2 D5:2 | C5:2 E5:2 G5:2 C6:10",
-         t);
+         "G4:2 G4:1 G4:1 C5:4 E5:2 G5:2 E5:2 C5:2 | F5:2 F5:1 F5:1 A5:4 G5:2 F5:2 E5:2 D5:2 | C5:2 E5:2 G5:2 C6:10", t);
     t.gain = 0.25f;
     play(w, patch::brass,
-         "E4:2 E4:1 E4:1 G4:4 C5:2 E5:2 C5:2 G4:2 | A4:2 A4:1 A4:1 C5:4 B4:2 A4:2 G4:2 B4:2 | G4:2 C5:2 E5:2 G5:10",
-         t);
+         "E4:2 E4:1 E4:1 G4:4 C5:2 E5:2 C5:2 G4:2 | A4:2 A4:1 A4:1 C5:4 B4:2 A4:2 G4:2 B4:2 | G4:2 C5:2 E5:2 G5:10", t);
     t.gain = 0.35f;
     play(w, patch::bass, "C3:4 C3:4 C3:4 G2:4 | F2:4 F2:4 G2:4 G2:4 | C2:16", t);
     t.gain = 0.6f;
@@ -110,8 +107,7 @@ Wave title_sting() {
 
 CONTENT_MAKER(sounds_menu) {
     out.sounds("niveau5", {tune("MUSIQUE", menu_tune(), kPeak, true), tune("MONSTRE", menu_groove(), kPeak, true),
-                           effect("ARME1", shot(501, 170)), effect("ARME2", title_sting()),
-                           effect("ARME3", chime())});
+                           effect("ARME1", shot(501, 170)), effect("ARME2", title_sting()), effect("ARME3", chime())});
 }
 
 CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), kSoloPeak, true)}); }

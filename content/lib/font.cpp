@@ -27,10 +27,12 @@ std::vector<char32_t> decode_utf8(const std::string& s) {
         unsigned char c = s[i];
         char32_t cp;
         int extra;
+        // clang-format off
         if (c < 0x80) { cp = c; extra = 0; }
         else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
         else { cp = c & 0x07; extra = 3; }
+        // clang-format on
         ++i;
         for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (s[i] & 0x3F);
         out.push_back(cp);

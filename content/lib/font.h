@@ -14,8 +14,8 @@ namespace content {
 
 struct Font {
     int w = 8, h = 16;
-    std::vector<uint8_t> glyphs;         // h bytes per glyph, bit 7 = leftmost
-    std::map<char32_t, int> unicode;     // code point -> glyph
+    std::vector<uint8_t> glyphs;      // h bytes per glyph, bit 7 = leftmost
+    std::map<char32_t, int> unicode;  // code point -> glyph
     int glyph_of(char32_t c) const;
 };
 
@@ -24,9 +24,9 @@ Font load_font(const std::string& name);
 
 struct TextStyle {
     uint8_t colour = 15;
-    int shadow = -1;     // palette index of a one-pixel drop shadow, -1 for none
-    int outline = -1;    // palette index of a one-pixel outline, -1 for none
-    int scale = 1;       // whole-pixel magnification
+    int shadow = -1;   // palette index of a one-pixel drop shadow, -1 for none
+    int outline = -1;  // palette index of a one-pixel outline, -1 for none
+    int scale = 1;     // whole-pixel magnification
 };
 
 // Code points of a UTF-8 string.

@@ -28,8 +28,14 @@ void Image::line(int x0, int y0, int x1, int y1, uint8_t c) {
         set(x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -56,8 +62,7 @@ void Image::blit(const Image& src, int sx, int sy, int w, int h, int dx, int dy,
 void Image::ramp(int first, int n, Rgb from, Rgb to) {
     for (int k = 0; k < n && first + k < 256; ++k) {
         int d = n > 1 ? n - 1 : 1;
-        pal[first + k] = Rgb{uint8_t(from.r + (to.r - from.r) * k / d),
-                             uint8_t(from.g + (to.g - from.g) * k / d),
+        pal[first + k] = Rgb{uint8_t(from.r + (to.r - from.r) * k / d), uint8_t(from.g + (to.g - from.g) * k / d),
                              uint8_t(from.b + (to.b - from.b) * k / d)};
     }
 }

@@ -11,14 +11,14 @@ namespace content {
 
 struct Lettering {
     int scale = 3;
-    uint8_t top = 47;       // shade of the top row of the letters...
-    uint8_t bottom = 36;    // ...and of the bottom row (the ramp between is used)
+    uint8_t top = 47;     // shade of the top row of the letters...
+    uint8_t bottom = 36;  // ...and of the bottom row (the ramp between is used)
     uint8_t outline = 1;
-    int thickness = 1;      // outline rings
-    int shadow = -1;        // colour of the drop shadow, -1 for none
+    int thickness = 1;  // outline rings
+    int shadow = -1;    // colour of the drop shadow, -1 for none
     int shadow_dx = 2, shadow_dy = 2;
-    bool smooth = false;    // Scale2x/3x magnification instead of square pixels
-    int gap = -1;           // >= 0: glyphs trimmed and set this many columns apart
+    bool smooth = false;  // Scale2x/3x magnification instead of square pixels
+    int gap = -1;         // >= 0: glyphs trimmed and set this many columns apart
 };
 
 // Draws the text centred on cx with its top at y.

@@ -4,9 +4,7 @@ namespace content {
 
 void outline(Image& layer, uint8_t c, bool diagonal) {
     const Image src = layer;
-    auto filled = [&](int x, int y) {
-        return x >= 0 && x < Image::W && y >= 0 && y < Image::H && src.at(x, y) != 0;
-    };
+    auto filled = [&](int x, int y) { return x >= 0 && x < Image::W && y >= 0 && y < Image::H && src.at(x, y) != 0; };
     for (int y = 0; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x) {
             if (src.at(x, y)) continue;

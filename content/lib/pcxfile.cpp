@@ -38,8 +38,7 @@ std::vector<uint8_t> encode_pcx(const Image& img) {
     }
     out.push_back(0x0C);
     if (out.size() - 128 > 65520)
-        throw std::runtime_error("PCX data block of " + std::to_string(out.size() - 128) +
-                                 " bytes is over 65,520");
+        throw std::runtime_error("PCX data block of " + std::to_string(out.size() - 128) + " bytes is over 65,520");
     for (const Rgb& c : img.pal) {
         out.push_back(c.r);
         out.push_back(c.g);

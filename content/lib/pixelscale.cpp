@@ -67,14 +67,19 @@ Bitmap scale3x(const Bitmap& b) {
 }  // namespace
 
 Bitmap text_bitmap(const Font& f, const std::string& utf8, int gap) {
-    struct Placed { int glyph, from, to; };
+    struct Placed {
+        int glyph, from, to;
+    };
     std::vector<Placed> run;
     int w = 0;
     for (char32_t c : decode_utf8(utf8)) {
         int g = f.glyph_of(c), first = 0, last = f.w - 1;
         if (gap >= 0) {
             ink_span(f, g, first, last);
-            if (first > last) { first = 0; last = std::max(0, f.w / 2 - gap) - 1; }  // blank: half a cell
+            if (first > last) {
+                first = 0;
+                last = std::max(0, f.w / 2 - gap) - 1;
+            }  // blank: half a cell
         }
         run.push_back({g, first, last});
         w += last - first + 1 + (gap >= 0 ? gap : 0);

@@ -26,8 +26,9 @@ PixSheet parse_pix(const std::string& text, const std::string& file) {
         if (!ln.empty() && ln.back() == '\r') ln.pop_back();
         if (rows_left > 0) {
             if (int(ln.size()) != cur->w)
-                fail(file, line, "row of " + std::to_string(ln.size()) + " characters in '" + cur_name +
-                                     "', expected " + std::to_string(cur->w));
+                fail(file, line,
+                     "row of " + std::to_string(ln.size()) + " characters in '" + cur_name + "', expected " +
+                         std::to_string(cur->w));
             for (char ch : ln) {
                 auto it = legend.find(ch);
                 if (it == legend.end()) fail(file, line, std::string("unknown colour '") + ch + "'");
@@ -64,8 +65,9 @@ PixSheet parse_pix(const std::string& text, const std::string& file) {
         }
     }
     if (rows_left > 0)
-        fail(file, start_line, "sprite '" + cur_name + "' has " + std::to_string(cur->h - rows_left) +
-                                   " rows, expected " + std::to_string(cur->h));
+        fail(file, start_line,
+             "sprite '" + cur_name + "' has " + std::to_string(cur->h - rows_left) + " rows, expected " +
+                 std::to_string(cur->h));
     return sheet;
 }
 

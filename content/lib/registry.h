@@ -11,9 +11,9 @@
 namespace content {
 
 struct Output {
-    std::string data_dir;   // pictures go to data_dir/pcx, sounds to data_dir/snd
-    std::string source_dir; // the repository's content/ folder (for .pix files)
-    void picture(const std::string& name, const Image& img) const;  // name without ".pcx"
+    std::string data_dir;    // pictures go to data_dir/pcx, sounds to data_dir/snd
+    std::string source_dir;  // the repository's content/ folder (for .pix files)
+    void picture(const std::string& name, const Image& img) const;            // name without ".pcx"
     void sounds(const std::string& name, const std::vector<Sound>& s) const;  // name without ".snd"
 };
 
@@ -30,7 +30,7 @@ bool register_item(const char* name, Maker make);
 }  // namespace content
 
 // Defines and registers one maker: CONTENT_MAKER(level1) { out.picture("ecran01", img); }
-#define CONTENT_MAKER(id)                                                              \
-    static void make_##id(const content::Output& out);                                 \
+#define CONTENT_MAKER(id)                                                                        \
+    static void make_##id(const content::Output& out);                                           \
     [[maybe_unused]] static const bool registered_##id = content::register_item(#id, make_##id); \
     static void make_##id(const content::Output& out)

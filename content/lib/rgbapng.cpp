@@ -20,8 +20,7 @@ bool write_png(const std::string& path, const Rgba& o) {
     png_set_IHDR(png, info, png_uint_32(o.w), png_uint_32(o.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < o.h; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(&o.px[size_t(y) * o.w]));
+    for (int y = 0; y < o.h; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&o.px[size_t(y) * o.w]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(fp) == 0;

@@ -14,7 +14,7 @@ public:
         return s_;
     }
     int below(int n) { return int(next() % uint32_t(n)); }
-    double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }  // 0 <= u < 1
+    double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }       // 0 <= u < 1
     float uniform() { return float(next() >> 8) / float(1 << 23) - 1.0f; }  // -1 <= u < 1
 private:
     uint32_t s_;

@@ -11,7 +11,7 @@ namespace content {
 constexpr int kSampleRate = 22050;
 
 struct Sound {
-    std::string key;             // at most 8 characters
+    std::string key;  // at most 8 characters
     std::vector<int8_t> samples;
 };
 

@@ -35,9 +35,9 @@ private:
 
 float pick(const Svf::Out& o, char kind) {
     switch (kind) {
-        case 'l': return o.low;
-        case 'b': return o.band;
-        case 'h': return o.high;
+    case 'l': return o.low;
+    case 'b': return o.band;
+    case 'h': return o.high;
     }
     throw std::invalid_argument(std::string("unknown filter kind '") + kind + "'");
 }
@@ -81,8 +81,7 @@ Wave fm_note(const Patch& p, double hz, double held) {
         pc2 += f * chorus / kRate;
         pm2 += f * chorus * p.ratio / kRate;
         double a = attack_ramp(t, p.env.attack);
-        if (t >= p.env.attack)
-            a = p.env.sustain + (1 - p.env.sustain) * std::exp(-(t - p.env.attack) / p.env.decay);
+        if (t >= p.env.attack) a = p.env.sustain + (1 - p.env.sustain) * std::exp(-(t - p.env.attack) / p.env.decay);
         if (t > held) a *= 0.5 * (1 + std::cos(kTwoPi / 2 * std::min(1.0, (t - held) / p.env.release)));
         if (p.tremolo > 0) a *= 1 - p.tremolo * 0.5 * (1 - std::cos(kTwoPi * p.trem_rate * t));
         w[i] = float(a * s);
@@ -224,15 +223,16 @@ std::string bass_line(const Harmony& h, const std::string& figure) {
     }
     std::string out;
     for (const Chord& c : h) {
-        if (len <= 0 || c.steps % len) throw std::invalid_argument("bass figure \"" + figure + "\" does not fit a chord");
+        if (len <= 0 || c.steps % len)
+            throw std::invalid_argument("bass figure \"" + figure + "\" does not fit a chord");
         for (int i = 0; i < c.steps / len; ++i)
             for (auto [mark, n] : marks) {
                 switch (mark) {
-                    case 'R': out += token(c.bass, n); break;
-                    case 'O': out += token(octave_up(c.bass, 1), n); break;
-                    case 'F': out += token(fifth_above(c.bass), n); break;
-                    case '-': out += token("-", n); break;
-                    default: throw std::invalid_argument("bass figure \"" + figure + "\": unknown mark");
+                case 'R': out += token(c.bass, n); break;
+                case 'O': out += token(octave_up(c.bass, 1), n); break;
+                case 'F': out += token(fifth_above(c.bass), n); break;
+                case '-': out += token("-", n); break;
+                default: throw std::invalid_argument("bass figure \"" + figure + "\": unknown mark");
                 }
             }
     }
@@ -255,11 +255,14 @@ std::string broken(const Harmony& h, const std::vector<int>& order, int len, int
 void end_gently(Wave& w, long from, double seconds) {
     if (from < 0 || size_t(from) >= w.size()) return;
     size_t n = std::min(w.size() - size_t(from), size_t(samples(seconds)));
-    for (size_t i = 0; i < n; ++i) w[size_t(from) + i] *= float(0.5 * (1 + std::cos(kTwoPi / 2 * double(i) / double(n))));
+    for (size_t i = 0; i < n; ++i)
+        w[size_t(from) + i] *= float(0.5 * (1 + std::cos(kTwoPi / 2 * double(i) / double(n))));
     w.resize(size_t(from) + n);
 }
 
-Wave kick(float hz_from, float hz_to, float seconds) { return tone_sweep(hz_from, hz_to, 0.025f, seconds, seconds / 3); }
+Wave kick(float hz_from, float hz_to, float seconds) {
+    return tone_sweep(hz_from, hz_to, 0.025f, seconds, seconds / 3);
+}
 
 Wave snare(uint32_t seed, float seconds) {
     Wave w = tone_sweep(240, 180, 0.02f, seconds, 0.03f);
@@ -267,9 +270,7 @@ Wave snare(uint32_t seed, float seconds) {
     return w;
 }
 
-Wave hat(uint32_t seed, float seconds) {
-    return noise_sweep(seed, 'h', 7000, 7000, 0.8f, seconds, seconds / 4);
-}
+Wave hat(uint32_t seed, float seconds) { return noise_sweep(seed, 'h', 7000, 7000, 0.8f, seconds, seconds / 4); }
 
 Wave crash(uint32_t seed, float seconds) {
     Wave w = noise_sweep(seed, 'h', 5000, 3500, 0.6f, seconds, seconds / 3.5f);
@@ -295,11 +296,11 @@ void drum(Wave& out, const Wave& hit, const std::string& pattern, const Track& t
     for (size_t i = 0; i < pattern.size(); ++i) {
         float level = 0;
         switch (pattern[i]) {
-            case 'X': level = 1.0f; break;
-            case 'x': level = 0.7f; break;
-            case 'o': level = 0.4f; break;
-            case '.': continue;
-            default: throw std::invalid_argument("drum pattern \"" + pattern + "\": unknown mark");
+        case 'X': level = 1.0f; break;
+        case 'x': level = 0.7f; break;
+        case 'o': level = 0.4f; break;
+        case '.': continue;
+        default: throw std::invalid_argument("drum pattern \"" + pattern + "\": unknown mark");
         }
         mix(out, hit, long(t.first_step + int(i)) * t.step_len, t.gain * level, t.wrap);
     }

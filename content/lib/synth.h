@@ -34,14 +34,14 @@ struct Patch {
     float index_end = 0;      // depth it falls towards
     float index_time = 0.1f;  // time constant of that fall, seconds
     Env env;
-    float vibrato = 0;        // depth in semitones
-    float vib_rate = 5.5f;    // Hz
-    float vib_delay = 0.15f;  // seconds before the vibrato sets in
-    float tremolo = 0;        // amplitude modulation depth, 0 to 1
-    float trem_rate = 7;      // Hz
-    float detune = 0;         // cents of a second carrier (chorus); 0 = none
-    float glide = 0;          // semitones the pitch starts off by
-    float glide_time = 0.03f; // time constant of the glide, seconds
+    float vibrato = 0;         // depth in semitones
+    float vib_rate = 5.5f;     // Hz
+    float vib_delay = 0.15f;   // seconds before the vibrato sets in
+    float tremolo = 0;         // amplitude modulation depth, 0 to 1
+    float trem_rate = 7;       // Hz
+    float detune = 0;          // cents of a second carrier (chorus); 0 = none
+    float glide = 0;           // semitones the pitch starts off by
+    float glide_time = 0.03f;  // time constant of the glide, seconds
 };
 
 // One note of `held` seconds, with its release tail.
@@ -68,7 +68,7 @@ struct Notes {
 Notes parse_notes(const std::string& text);
 
 struct Track {
-    int step_len;         // samples per step
+    int step_len;  // samples per step
     float gain = 1;
     bool wrap = false;    // ring rendering for loops
     int first_step = 0;   // where the string begins
@@ -80,7 +80,7 @@ void play(Wave& out, const Patch& p, const std::string& notes, const Track& t);
 // chords, the bass and the broken chords of the accompaniment are written
 // out as note strings.
 std::string times(const std::string& text, int n);  // n copies end to end
-std::string rest(int steps);  // "" for 0
+std::string rest(int steps);                        // "" for 0
 
 struct Chord {
     std::string bass;   // "D3"

@@ -5,6 +5,7 @@
 namespace content::synth {
 
 namespace patch {
+// clang-format off
 // An inharmonic modulator that dies away fast: a struck metal bar.
 const Patch bell{.ratio = 3.5f, .index = 2.5f, .index_end = 0.2f, .index_time = 0.08f,
                  .env = {0.002f, 0.35f, 0.0f, 0.4f}};
@@ -27,6 +28,7 @@ const Patch strings{.ratio = 1.0f, .index = 1.2f, .index_end = 1.0f, .index_time
                     .env = {0.05f, 1.0f, 0.9f, 0.3f}, .tremolo = 0.5f, .trem_rate = 9, .detune = 10};
 const Patch bubble{.ratio = 1.0f, .index = 0.2f, .index_end = 0.0f, .index_time = 0.02f,
                    .env = {0.002f, 0.05f, 0.0f, 0.02f}, .glide = -12, .glide_time = 0.015f};
+// clang-format on
 }  // namespace patch
 
 Sound effect(const char* key, const Wave& w, float peak) { return {key, to_pcm(w, peak, false)}; }
@@ -58,9 +60,11 @@ Wave rapid_shot(uint32_t seed) {
 
 Wave squeak(float hz) {
     Wave w = tone_sweep(420, 150, 0.01f, 0.06f, 0.02f);
+    // clang-format off
     Patch squee{.ratio = 1.0f, .index = 1.6f, .index_end = 0.8f, .index_time = 0.05f,
                 .env = {0.005f, 0.2f, 0.6f, 0.03f}, .vibrato = 0.5f, .vib_rate = 30, .vib_delay = 0,
                 .glide = -9, .glide_time = 0.025f};
+    // clang-format on
     Patch eek = squee;
     eek.glide = 6;
     eek.glide_time = 0.05f;
@@ -104,9 +108,11 @@ Wave magic_thunder(uint32_t seed) {
 }
 
 Wave ricochet() {
+    // clang-format off
     Patch whine{.ratio = 1.0f, .index = 0.3f, .index_end = 0.1f, .index_time = 0.2f,
                 .env = {0.002f, 0.25f, 0.0f, 0.1f}, .vibrato = 0.4f, .vib_rate = 28, .vib_delay = 0,
                 .glide = 20, .glide_time = 0.18f};
+    // clang-format on
     return fm_note(whine, 900, 0.5);
 }
 

@@ -22,12 +22,12 @@ constexpr float kLevelEffectPeak = 26;
 static_assert(kLevelMusicPeak + 4 * kLevelEffectPeak <= 127);
 
 namespace patch {
-extern const Patch bell;     // celesta and glockenspiel
+extern const Patch bell;  // celesta and glockenspiel
 extern const Patch marimba;
 extern const Patch epiano;
 extern const Patch brass;
 extern const Patch flute;
-extern const Patch lead;     // the menu tune's reedy voice
+extern const Patch lead;  // the menu tune's reedy voice
 extern const Patch bass;
 extern const Patch pad;      // soft sustained chords
 extern const Patch strings;  // trembling chords of the storm
@@ -46,10 +46,10 @@ Wave rapid_shot(uint32_t seed);  // automatic fire: short and soft, for a shot e
 Wave squeak(float hz);           // a struck marmot: a bonk and a squeal
 Wave rocket_launch(uint32_t seed);
 Wave explosion(uint32_t seed);
-Wave bazooka(uint32_t seed);     // the launch, then the blast
+Wave bazooka(uint32_t seed);  // the launch, then the blast
 Wave thunder(uint32_t seed, float seconds);
 Wave magic_thunder(uint32_t seed);  // a sparkle, the crack of the bolt, the rumble
 Wave ricochet();
-Wave chime();                    // a swish, a knock of wood and two bell notes
+Wave chime();  // a swish, a knock of wood and two bell notes
 
 }  // namespace content::synth

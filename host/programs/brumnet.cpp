@@ -6,6 +6,7 @@
 int brumnet_main(int argc, char** argv);
 
 int main(int argc, char** argv) {
-    return host::run(argc, argv, "C:\\PCX", brumnet_main,
-                     [](int, char**) { return std::string("Brumelt - network match"); }, host::WhenAway::run_on);
+    return host::run(
+        argc, argv, "C:\\PCX", brumnet_main, [](int, char**) { return std::string("Brumelt - network match"); },
+        host::WhenAway::run_on);
 }

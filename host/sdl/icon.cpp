@@ -59,7 +59,9 @@ void set_game_icon(SDL_Window* window, const std::string& data_dir) {
             std::uint32_t c = 0;  // transparent
             if (x >= left && y >= top && sx < cut_w && sy < cut_h) {
                 int i = px[std::size_t(cut_y + sy) * w + cut_x + sx];
-                if (i) c = 0xFF000000u | std::uint32_t(rgb[3 * i]) << 16 | std::uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+                if (i)
+                    c = 0xFF000000u | std::uint32_t(rgb[3 * i]) << 16 | std::uint32_t(rgb[3 * i + 1]) << 8 |
+                        rgb[3 * i + 2];
             }
             out[std::size_t(y) * (icon->pitch / 4) + x] = c;
         }

@@ -142,8 +142,8 @@ void Presenter::draw_framebuffer(int w, int h) {
     } else {
         converted_.resize(std::size_t(shown_.w) * shown_.h);
         scaler_.scale(rgb_.data(), w, h, converted_.data(), shown_.w, shown_.w, shown_.h);
-        SDL_ConvertPixels(shown_.w, shown_.h, SDL_PIXELFORMAT_RGB888, converted_.data(), shown_.w * 4, format,
-                          top_left, surface->pitch);
+        SDL_ConvertPixels(shown_.w, shown_.h, SDL_PIXELFORMAT_RGB888, converted_.data(), shown_.w * 4, format, top_left,
+                          surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (window_changed_) {

@@ -42,18 +42,20 @@ struct WindowHost::Impl {
     int pointer_x = 0, pointer_y = 0, buttons = 0;  // the host pointer, window points
     int shots = 0;
     std::ofstream record;
-    struct { int x = -1, y = -1, buttons = -1; } recorded;
+    struct {
+        int x = -1, y = -1, buttons = -1;
+    } recorded;
 
     // ---- the window as the player handles it (window_host.cpp's second half) ----
     std::string title;
-    bool gone = false;        // destroyed under the program: nothing more is drawn
+    bool gone = false;  // destroyed under the program: nothing more is drawn
     bool fullscreen = false;
     bool own_fullscreen = false;  // no window manager to ask: a borderless window over the desktop
     SDL_Rect windowed{};          // where the window was before fullscreen
     bool focused = true, minimized = false, hidden = false;
     bool grabbed = false;
-    bool system_pointer = false;  // shown over the black bars
-    int mouse_buttons = 0;        // the mouse's own; 'buttons' adds the controllers'
+    bool system_pointer = false;      // shown over the black bars
+    int mouse_buttons = 0;            // the mouse's own; 'buttons' adds the controllers'
     double carry_x = 0, carry_y = 0;  // relative motion short of a driver unit
     std::unique_ptr<Gamepads> pads;
     Settings saved, now_set;
@@ -61,7 +63,9 @@ struct WindowHost::Impl {
     Clock::time_point settings_changed{};
 
     Impl(const MachineOptions& o, std::string program, WindowSetup setup)
-        : options(o), name(std::move(program)), title(setup.title.empty() ? "Brumelt" : setup.title),
+        : options(o),
+          name(std::move(program)),
+          title(setup.title.empty() ? "Brumelt" : setup.title),
           saved(setup.saved) {}
     ~Impl();
     bool open_window();
@@ -250,10 +254,10 @@ void WindowHost::Impl::handle(const SDL_Event& e, std::uint64_t frame, bool& mou
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                  : e.button.button == SDL_BUTTON_RIGHT ? 2
+        int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 2
                   : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                          : 0;
+                                                         : 0;
         mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? mouse_buttons | bit : mouse_buttons & ~bit;
         buttons = mouse_buttons | (pads ? pads->buttons() : 0);
         if (grabbed) {

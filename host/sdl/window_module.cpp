@@ -4,7 +4,6 @@
 #include "window_host.h"
 
 extern "C" host::ScriptedHost* brumelt_make_window_host(const host::MachineOptions& options,
-                                                        const std::string& program_name,
-                                                        host::WindowSetup setup) {
+                                                        const std::string& program_name, host::WindowSetup setup) {
     return new host::WindowHost(options, program_name, std::move(setup));
 }

@@ -59,8 +59,8 @@ Window check_window(Display* d, Window from) {
     unsigned long n = 0, after;
     unsigned char* data = nullptr;
     probing = true;
-    int status = XGetWindowProperty(d, from, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                    XA_WINDOW, &type, &format, &n, &after, &data);
+    int status = XGetWindowProperty(d, from, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                                    &type, &format, &n, &after, &data);
     XSync(d, False);
     probing = false;
     Window value = status == Success && data && n == 1 && format == 32 ? *reinterpret_cast<Window*>(data) : 0;

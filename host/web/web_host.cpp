@@ -16,6 +16,7 @@ WebHost* the_host = nullptr;  // the page's event handlers reach the host here
 
 // Waits for the page's next animation frame; while the page is hidden it
 // waits for it to show again, so the clock stands still behind it.
+// clang-format off
 EM_ASYNC_JS(void, wait_for_page, (), {
     await new Promise(resolve => {
         const next = () => {
@@ -39,6 +40,7 @@ EM_JS(void, page_title, (const char* utf8), { document.title = UTF8ToString(utf8
 EM_JS(bool, page_audio_open, (int rate, int block), { return Module.brumelt.audioOpen(rate, block); });
 
 EM_JS(void, page_audio_close, (), { Module.brumelt.audioClose(); });
+// clang-format on
 
 // Real time goes on while the machine cannot keep up; past this it does not
 // race to catch up (a hidden page, a slow stretch).

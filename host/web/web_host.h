@@ -49,7 +49,9 @@ private:
     double started_ms_ = 0, yielded_ms_ = 0;
     pc::AudioPull pull_;
     std::ofstream record_;
-    struct { int x = -1, y = -1, buttons = -1; } recorded_;
+    struct {
+        int x = -1, y = -1, buttons = -1;
+    } recorded_;
     std::string name_;
 };
 

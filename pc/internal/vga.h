@@ -21,9 +21,9 @@ inline constexpr byte text_colours[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 5
 // What a BIOS mode set fixes about the picture beyond the registers.
 struct ModeShape {
     VideoMode mode;
-    int width, height;    // pixels of the picture shown
-    int scans_per_row;    // double scanning of the 200-line mode
-    byte retrace_start;   // the mode's CRTC 04h, the unshifted picture
+    int width, height;   // pixels of the picture shown
+    int scans_per_row;   // double scanning of the 200-line mode
+    byte retrace_start;  // the mode's CRTC 04h, the unshifted picture
 };
 
 struct Vga {
@@ -42,8 +42,8 @@ struct Vga {
         bool direct;
         bool planar_mode0;  // the same, whatever the map mask
         byte enabled;       // map mask
-        byte function;  // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
-        byte mask;      // bit mask
+        byte function;      // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
+        byte mask;          // bit mask
     } plan;
 
     byte seq_index;
@@ -54,8 +54,8 @@ struct Vga {
     byte crtc[25];
 
     byte dac[768];
-    byte dac_index;      // entry being read or written
-    int dac_component;   // 0 red, 1 green, 2 blue
+    byte dac_index;     // entry being read or written
+    int dac_component;  // 0 red, 1 green, 2 blue
     byte dac_incoming[3];
 
     ModeShape shape;

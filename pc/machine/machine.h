@@ -46,8 +46,8 @@ void set_calendar_start(long seconds);
 void set_text_font(const std::vector<byte>& psf);
 
 // Inspectors.
-byte* plane(int p);   // 64 KB
-byte* dac();          // 768 bytes, 6-bit components
+byte* plane(int p);  // 64 KB
+byte* dac();         // 768 bytes, 6-bit components
 std::string console_log();
 // The characters of the text screen (code page 437), a line a row, each
 // without its trailing blanks, the empty rows at the bottom left out.

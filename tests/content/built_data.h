@@ -19,10 +19,9 @@ inline const std::string data_dir = BRUMELT_DATA_DIR;
 // Every picture a program opens, by name without ".pcx".
 inline const std::vector<std::string>& picture_names() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"aide", "aide2", "aide3", "aide4", "highscor", "eclairs", "decor02",
-                                      "decor03", "decor04", "explos02", "explos04", "ecran11", "ecran12",
-                                      "decor10", "sprite11", "sprite12", "sprite13", "reseau01", "logo",
-                                      "alpha01"};
+        std::vector<std::string> n = {"aide",     "aide2",    "aide3",    "aide4",    "highscor", "eclairs", "decor02",
+                                      "decor03",  "decor04",  "explos02", "explos04", "ecran11",  "ecran12", "decor10",
+                                      "sprite11", "sprite12", "sprite13", "reseau01", "logo",     "alpha01"};
         auto numbered = [&n](const std::string& stem, int from, int to) {
             for (int i = from; i <= to; ++i) n.push_back(stem + (i < 10 ? "0" : "") + std::to_string(i));
         };

@@ -28,8 +28,10 @@ Level cut_level(const leveldata::niveau& n) {
             Sprite sp{c.w, c.h, c.px, c.py, {}};
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) sp.px_data.push_back(p.at(c.x + x, c.y + y));
-            if (c.dest == leveldata::monstre) l.monstre[c.index] = sp;
-            else l.decor.push_back(sp);
+            if (c.dest == leveldata::monstre)
+                l.monstre[c.index] = sp;
+            else
+                l.decor.push_back(sp);
         }
     }
     return l;

@@ -147,7 +147,8 @@ TEST(Pictures, TheMatchShowsTheCursorsInTheirOwnColours) {
          {"ecran11", "ecran12", "decor10", "sprite11", "sprite12", "sprite13", "reseau01", "logo", "alpha01"}) {
         SCOPED_TRACE(name);
         const Picture& p = built::picture(name);
-        for (int i : cursor) EXPECT_TRUE(std::equal(&p.pal[3 * i], &p.pal[3 * i + 3], &mouse.pal[3 * i])) << "colour " << i;
+        for (int i : cursor)
+            EXPECT_TRUE(std::equal(&p.pal[3 * i], &p.pal[3 * i + 3], &mouse.pal[3 * i])) << "colour " << i;
         EXPECT_EQ(std::count_if(p.px.begin(), p.px.end(), [&](uint8_t c) { return c != ink && cursor.count(c); }), 0);
     }
 }

@@ -50,6 +50,7 @@ struct Coup {
 
 TEST_F(Bonus, TheBoxLiesTwoRowsLowAndIsComparedUnsigned) {
     // A 10 by 12 picture: its box is x px..px+10, rows py+2..py+13.
+    // clang-format off
     const Coup cas[] = {
         {100, 50, 100, 52, true},  {100, 50, 110, 63, true},  {100, 50, 105, 62, true},
         {100, 50, 105, 50, false}, {100, 50, 105, 51, false}, {100, 50, 105, 64, false},
@@ -57,6 +58,7 @@ TEST_F(Bonus, TheBoxLiesTwoRowsLowAndIsComparedUnsigned) {
         {-3, 50, 0, 55, false},    {-3, 50, 5, 55, false},    // partly past the left edge
         {10, -3, 12, 5, false},    {10, -2, 12, 5, true},     // top above row -2, or at it
     };
+    // clang-format on
     for (const Coup& k : cas) {
         spritetyp o = uni(10, 12, 1);
         o.px = k.px, o.py = k.py, o.vx = 2, o.vy = 25;
@@ -87,10 +89,9 @@ struct Effet {
 
 TEST_F(Bonus, EachValueHasItsEffect) {
     const Effet cas[] = {
-        {1, 2, 0, 0, {0, 0, 0}},   {5, 1, 1, 0, {0, 0, 0}},   {10, 1, 1, 0, {0, 0, 0}},
-        {15, -30, 1, 0, {0, 0, 0}}, {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}},
-        {45, 1, 1, 0, {0, 0, 0}},  {50, 1, 1, 0, {1, 0, 0}},  {60, 1, 1, 0, {0, 0, 1}},
-        {75, 1, 1, 5, {0, 1, 0}},
+        {1, 2, 0, 0, {0, 0, 0}},  {5, 1, 1, 0, {0, 0, 0}},  {10, 1, 1, 0, {0, 0, 0}}, {15, -30, 1, 0, {0, 0, 0}},
+        {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}}, {45, 1, 1, 0, {0, 0, 0}}, {50, 1, 1, 0, {1, 0, 0}},
+        {60, 1, 1, 0, {0, 0, 1}}, {75, 1, 1, 5, {0, 1, 0}},
     };
     for (const Effet& e : cas) {
         TearDown();
@@ -228,7 +229,7 @@ TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     typaff = 4;
     movebonus(c, b, 4, sinus);
     EXPECT_GT(compte(vpage, 126, 20, 132, 24, 34), 0);  // the banner behind it
-    joueur j = vise(130, 23);                          // on the banner
+    joueur j = vise(130, 23);                           // on the banner
     testbonus(&j, &b[0], c);
     EXPECT_EQ(j.score, 0);
     j.x = 110;

@@ -32,8 +32,8 @@ protected:
 
 TEST_F(Hud, AffnbShowsFourDigitsAndNeverMore) {
     const std::pair<std::int16_t, const char*> cas[] = {
-        {7, "0007"}, {1000, "1000"}, {9999, "9999"}, {0, "0000"},
-        {10000, "9999"}, {32767, "9999"}, {-1, "0000"}, {-32768, "0000"},
+        {7, "0007"},     {1000, "1000"},  {9999, "9999"}, {0, "0000"},
+        {10000, "9999"}, {32767, "9999"}, {-1, "0000"},   {-32768, "0000"},
     };
     for (auto [n, texte] : cas) {
         copyscreen(page[3], vpage);
@@ -63,16 +63,15 @@ TEST_F(Hud, PutstrAdvancesSixPixelsAndSkipsCharactersWithoutGlyph) {
     EXPECT_EQ(glyphe(52, 50), 'E' - 'A');
     EXPECT_EQ(glyphe(58, 50), 'E' - 'A');  // the last column of E
     EXPECT_EQ(compte(vpage, 59, 50, 64, 57, 0), 5 * 7);
-    EXPECT_EQ(glyphe(64, 50), 36);          // the colon
+    EXPECT_EQ(glyphe(64, 50), 36);  // the colon
     EXPECT_EQ(compte(vpage, 71, 50, 80, 57, 0), 9 * 7);
     EXPECT_EQ(glyphe(64, 56), 36);
     EXPECT_EQ(compte(vpage, 0, 0, 320, 49, 0), 320 * 49);
 }
 
 TEST_F(Hud, PutalphaFindsTheGlyphOfEachCharacter) {
-    const std::pair<byte, int> cas[] = {{'A', 0}, {'a', 0}, {'z', 25}, {'0', 26}, {'9', 35},
-                                        {':', 36}, {'?', 41}, {'@', 42}, {'[', -1}, {' ', -1},
-                                        {'/', -1}, {0xC1, -1}, {0x82, -1}};
+    const std::pair<byte, int> cas[] = {{'A', 0},  {'a', 0},  {'z', 25}, {'0', 26}, {'9', 35},  {':', 36}, {'?', 41},
+                                        {'@', 42}, {'[', -1}, {' ', -1}, {'/', -1}, {0xC1, -1}, {0x82, -1}};
     for (auto [ch, g] : cas) {
         copyscreen(page[3], vpage);
         putalpha(a, 10, 10, ch);

@@ -9,14 +9,14 @@ namespace {
 // A record as another machine sends it: the bytes, little-endian.
 TEST(Joueur, ReadsTheWireLayout) {
     byte wire[52] = {};
-    wire[0] = 1;                  // arme[0]
-    wire[3] = 1;                  // arme[3]
-    wire[8] = 0x05;               // ammo[1] = 5
+    wire[0] = 1;                       // arme[0]
+    wire[3] = 1;                       // arme[3]
+    wire[8] = 0x05;                    // ammo[1] = 5
     wire[14] = 0x3F, wire[15] = 0x01;  // x = 319
-    wire[16] = 199;               // y
-    wire[18] = 3;                 // bout
+    wire[16] = 199;                    // y
+    wire[18] = 3;                      // bout
     wire[20] = 0x34, wire[21] = 0x12;  // score
-    wire[24] = 51;                // bal_tou
+    wire[24] = 51;                     // bal_tou
     std::memcpy(wire + 26, "MARMOTTE", 9);
     wire[40] = 2, wire[41] = 3, wire[42] = 1, wire[43] = 6;
     wire[44] = 0xF6, wire[45] = 0xFF;  // vie = -10

@@ -30,8 +30,8 @@ TEST_F(Marmottes, AnAppearanceRisesSinksAndEndsOnTheRestLine) {
     const Apparition cas[] = {
         {0, 16, 32, 48, 14, 16}, {1, 16, 32, 48, 14, 16}, {2, 16, 32, 48, 7, 8},
         {3, 16, 32, 48, 14, 16},  // hit pictures move like their kind
-        {5, 16, 32, 48, 7, 8},    {0, 28, 38, 66, 26, 28}, {2, 28, 38, 66, 13, 14},
-        {0, 24, 48, 72, 22, 24},  {2, 24, 48, 72, 11, 12},
+        {5, 16, 32, 48, 7, 8},   {0, 28, 38, 66, 26, 28}, {2, 28, 38, 66, 13, 14},
+        {0, 24, 48, 72, 22, 24}, {2, 24, 48, 72, 11, 12},
     };
     for (const Apparition& c : cas) {
         SCOPED_TRACE("typspr " + std::to_string(c.typspr) + ", d3 " + std::to_string(c.d3));
@@ -83,11 +83,13 @@ struct Tir {
 
 TEST_F(Marmottes, TheHitBoxIsInclusiveAndReachesDownToTheRestLine) {
     // Kind 0 (20 wide) standing 10 rows up, then in its hole.
+    // clang-format off
     const Tir cas[] = {
         {90, 100, 90, true},   {90, 120, 100, true}, {90, 110, 100, true}, {90, 99, 95, false},
         {90, 121, 95, false},  {90, 110, 89, false}, {90, 110, 101, false},
         {100, 100, 100, true}, {100, 120, 100, true}, {100, 110, 99, false}, {100, 110, 101, false},
     };
+    // clang-format on
     for (const Tir& t : cas) {
         marmotte m{100, t.y, 100, 5, 0, 0};
         joueur j{};

@@ -32,8 +32,8 @@ TEST_F(PcxFolder, TheNetworkProgramLoadsTheMatchAndTheLettersFromTheWorkingDirec
     EXPECT_EQ(premier_pixel(decor[2], 0), motif(numero_feuille("decor10.pcx"), 90, 128));
     EXPECT_EQ(premier_pixel(monstre[3], 0), motif(numero_feuille("sprite12.pcx"), 94, 0));
     EXPECT_EQ(premier_pixel(alpha[42], 0), motif(numero_feuille("alpha01.pcx"), 294, 0));
-    for (std::span<spritetyp> tab : {std::span<spritetyp>(monstre), std::span<spritetyp>(decor),
-                                     std::span<spritetyp>(alpha)})
+    for (std::span<spritetyp> tab :
+         {std::span<spritetyp>(monstre), std::span<spritetyp>(decor), std::span<spritetyp>(alpha)})
         for (spritetyp& s : tab) freesprite(&s);
     freesprite(&cache);
 }

@@ -66,7 +66,11 @@ TEST_F(Captures, GoToTheChosenFolderElseThePicturesElseTheDataFolder) {
 }
 
 TEST(PlayerView, IsThePictureAsTheWindowShowsIt) {
-    struct Case { int w, h; bool aspect; int out_w, out_h, sx, sy; };
+    struct Case {
+        int w, h;
+        bool aspect;
+        int out_w, out_h, sx, sy;
+    };
     for (Case c : {Case{320, 200, true, 1600, 1200, 5, 6}, Case{320, 200, false, 1280, 800, 4, 4},
                    Case{320, 240, true, 1280, 960, 4, 4}, Case{640, 480, true, 1280, 960, 2, 2},
                    Case{720, 400, true, 1280, 960, 0, 0}}) {

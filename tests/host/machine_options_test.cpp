@@ -21,8 +21,8 @@ struct Argv {
 
 TEST(MachineOptions, AreTakenOutBeforeTheProgramSeesItsWords) {
     Argv a({"brumelt", "+gamma", "--headless", "--seconds=2.5", "+lefty", "--shot=70:a.png", "--shot=140:b.png",
-            "--data=/d", "--scale=2", "--fullscreen", "--no-aspect", "--nosound", "--play=s.txt",
-            "--record=r.txt", "--wav=o.wav", "--time=1000", "--shots=caps", "-gamma"});
+            "--data=/d", "--scale=2", "--fullscreen", "--no-aspect", "--nosound", "--play=s.txt", "--record=r.txt",
+            "--wav=o.wav", "--time=1000", "--shots=caps", "-gamma"});
     auto o = host::take_machine_options(a.argc, a.ptrs.data());
     EXPECT_EQ(a.left(), (std::vector<std::string>{"brumelt", "+gamma", "+lefty", "-gamma"}));
     EXPECT_EQ(a.ptrs[a.argc], nullptr);
@@ -60,8 +60,8 @@ TEST(MachineOptions, DefaultsWithoutOptions) {
 // Each remembered setting has its two words; the last one given wins and
 // marks it as the command line's.
 TEST(MachineOptions, RememberedSettingsSayWhatTheCommandLineGave) {
-    Argv a({"brumelt", "--fullscreen", "--windowed", "--no-aspect", "--aspect", "--sound", "--nosound",
-            "--no-pause", "--grab", "--captures=/shots"});
+    Argv a({"brumelt", "--fullscreen", "--windowed", "--no-aspect", "--aspect", "--sound", "--nosound", "--no-pause",
+            "--grab", "--captures=/shots"});
     auto o = host::take_machine_options(a.argc, a.ptrs.data());
     EXPECT_EQ(a.argc, 1);
     EXPECT_FALSE(o.fullscreen);
@@ -77,10 +77,14 @@ TEST(MachineOptions, RememberedSettingsSayWhatTheCommandLineGave) {
 }
 
 TEST(MachineOptions, BadOnesAreNamed) {
-    struct Case { const char* word; const char* says; };
+    struct Case {
+        const char* word;
+        const char* says;
+    };
     for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
                    Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
-                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}, Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"}}) {
+                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"},
+                   Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"}}) {
         Argv a({"brumelt", c.word});
         try {
             host::take_machine_options(a.argc, a.ptrs.data());
@@ -94,14 +98,17 @@ TEST(MachineOptions, BadOnesAreNamed) {
 // Every figure is checked before the machine computes with it: a NaN limit
 // meant none, a calendar near the 64-bit limit overflowed after a second.
 TEST(MachineOptions, FiguresOutOfTheirRangeAreRefused) {
-    struct Case { const char* word; bool accepted; };
-    for (Case c : {Case{"--seconds=nan", false}, Case{"--seconds=inf", false}, Case{"--seconds=-1", false},
-                   Case{"--seconds=1e300", false}, Case{"--seconds=1000001", false}, Case{"--seconds=1000000", true},
-                   Case{"--seconds=0.001", true}, Case{"--time=-1", false}, Case{"--time=0", true},
-                   Case{"--time=2147483647", true}, Case{"--time=2147483648", false},
-                   Case{"--time=9223372036854775807", false}, Case{"--time=99999999999999999999", false},
-                   Case{"--shot=18446744073709551615:a.png", false}, Case{"--shot=70086000:a.png", true},
-                   Case{"--shot=70086400:a.png", false}, Case{"--shots", false}}) {
+    struct Case {
+        const char* word;
+        bool accepted;
+    };
+    for (Case c :
+         {Case{"--seconds=nan", false}, Case{"--seconds=inf", false}, Case{"--seconds=-1", false},
+          Case{"--seconds=1e300", false}, Case{"--seconds=1000001", false}, Case{"--seconds=1000000", true},
+          Case{"--seconds=0.001", true}, Case{"--time=-1", false}, Case{"--time=0", true},
+          Case{"--time=2147483647", true}, Case{"--time=2147483648", false}, Case{"--time=9223372036854775807", false},
+          Case{"--time=99999999999999999999", false}, Case{"--shot=18446744073709551615:a.png", false},
+          Case{"--shot=70086000:a.png", true}, Case{"--shot=70086400:a.png", false}, Case{"--shots", false}}) {
         Argv a({"brumelt", c.word});
         bool accepted = true;
         try {

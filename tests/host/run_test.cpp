@@ -152,8 +152,10 @@ TEST_F(Run, TheComputersBlasterWinsEvenEmpty) {
     ::setenv("BLASTER", "", 1);
     run({}, take_blaster);
     EXPECT_EQ(seen, "");
-    if (own) ::setenv("BLASTER", kept.c_str(), 1);
-    else ::unsetenv("BLASTER");
+    if (own)
+        ::setenv("BLASTER", kept.c_str(), 1);
+    else
+        ::unsetenv("BLASTER");
 }
 
 TEST_F(Run, TwoRunsOfOneScriptCaptureTheSameBytes) {
@@ -218,8 +220,7 @@ TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
                   show_for_a_second),
               0);
     testing::internal::GetCapturedStdout();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("keep.png: a file that is not a capture"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("keep.png: a file that is not a capture"), std::string::npos);
     EXPECT_GT(read(path("caps/a.png")).size(), 100u);
     EXPECT_GT(read(path("caps/sub/b.png")).size(), 100u);
     EXPECT_EQ(read(path("s/keep.png")), "my own picture");
@@ -233,11 +234,13 @@ TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
 // A folder was taken for an empty script; a file without line ends filled
 // the memory.
 TEST_F(Run, ScriptsThatAreNoTextFilesAreErrors) {
-    struct Case { std::string script, says; };
-    for (const Case& c : {Case{dir.string(), "a folder, not an input script"},
-                          Case{"/dev/zero", "/dev/zero:1: line longer than 4096 bytes"},
-                          Case{path("absent.script"),
-                               "absent.script: cannot read the input script (No such file or directory)"}}) {
+    struct Case {
+        std::string script, says;
+    };
+    for (const Case& c :
+         {Case{dir.string(), "a folder, not an input script"},
+          Case{"/dev/zero", "/dev/zero:1: line longer than 4096 bytes"},
+          Case{path("absent.script"), "absent.script: cannot read the input script (No such file or directory)"}}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(run({"--play=" + c.script}, echo_words), host::exit_script_error) << c.script;
         const std::string said = testing::internal::GetCapturedStderr();

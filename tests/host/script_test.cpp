@@ -45,12 +45,16 @@ TEST(Script, EventsAtFramesAndTimes) {
 }
 
 TEST(Script, ErrorsNameTheirLine) {
-    struct Case { const char* text; int line; const char* says; };
-    for (Case c : {Case{"1 mouse 1\n", 1, "mouse X Y"}, Case{"# ok\n\nsoon key a\n", 3, "soon"},
-                   Case{"1 key Escape\n", 1, "Escape"}, Case{"1 mouse 1 2 X\n", 1, "buttons"},
-                   Case{"1 jump\n", 1, "jump"}, Case{"1 key 0x100:0x01\n", 1, "0x100"},
-                   Case{"1 key a\ncalendar 5\n", 2, "calendar"}, Case{"7\n", 1, "event"},
-                   Case{"1 text\n", 1, "text"}}) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* says;
+    };
+    for (Case c :
+         {Case{"1 mouse 1\n", 1, "mouse X Y"}, Case{"# ok\n\nsoon key a\n", 3, "soon"},
+          Case{"1 key Escape\n", 1, "Escape"}, Case{"1 mouse 1 2 X\n", 1, "buttons"}, Case{"1 jump\n", 1, "jump"},
+          Case{"1 key 0x100:0x01\n", 1, "0x100"}, Case{"1 key a\ncalendar 5\n", 2, "calendar"}, Case{"7\n", 1, "event"},
+          Case{"1 text\n", 1, "text"}}) {
         try {
             parse(c.text);
             ADD_FAILURE() << c.text << " accepted";
@@ -65,7 +69,11 @@ TEST(Script, ErrorsNameTheirLine) {
 // Figures a script gives are bounded before any arithmetic: a time past the
 // limit reached an undefined float-to-integer conversion, a frame sum wrapped.
 TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
-    struct Case { std::string text; bool accepted; };
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    // clang-format off
     const Case cases[] = {
         {"2e10s key a\n", false},         {"infs key a\n", false},       {"nans key a\n", false},
         {"-1s key a\n", false},           {"1e300ms key a\n", false},    {"1000000s key a\n", true},
@@ -78,6 +86,7 @@ TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
         {"calendar 2147483647\n", true},   {"calendar 2147483648\n", false},
         {"calendar -1\n", false},          {"calendar 9223372036854775807\n", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         bool accepted = true;
         try {
@@ -137,10 +146,12 @@ TEST(Script, RecordedEventsReadBackTheSame) {
 }
 
 TEST(Keys, NamesAndCharactersGiveBiosCodes) {
-    struct Case { const char* name; host::KeyCode code; };
-    for (Case c : {Case{"Enter", {13, 0x1C}}, Case{"esc", {27, 0x01}}, Case{"F1", {0, 0x3B}},
-                   Case{"Left", {0, 0x4B}}, Case{"A", {'A', 0x1E}}, Case{"?", {'?', 0x35}},
-                   Case{"Backspace", {8, 0x0E}}}) {
+    struct Case {
+        const char* name;
+        host::KeyCode code;
+    };
+    for (Case c : {Case{"Enter", {13, 0x1C}}, Case{"esc", {27, 0x01}}, Case{"F1", {0, 0x3B}}, Case{"Left", {0, 0x4B}},
+                   Case{"A", {'A', 0x1E}}, Case{"?", {'?', 0x35}}, Case{"Backspace", {8, 0x0E}}}) {
         auto k = host::key_by_name(c.name);
         ASSERT_TRUE(k) << c.name;
         EXPECT_EQ(*k, c.code) << c.name;

@@ -62,7 +62,10 @@ int red_screen(int, char**) {
 
 // Xvfb starts afresh when its last client leaves and drops whoever comes
 // meanwhile: one client stays from the first check to the end.
-void hold_the_display() { static Display* held = XOpenDisplay(nullptr); (void)held; }
+void hold_the_display() {
+    static Display* held = XOpenDisplay(nullptr);
+    (void)held;
+}
 
 TEST(WindowHost, ShowsThePictureInAWindowAtRealTime) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
@@ -122,8 +125,8 @@ TEST(WindowHost, RecordsItsInputAsAScriptThatReplaysHeadless) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     hold_the_display();
     // keys that never come stop the machine, not the check
-    std::string words[] = {"windowcheck", "--scale=2", "--nosound", "--record=recorded.script", "--time=5000",
-                           "--seconds=20"};
+    std::string words[] = {"windowcheck", "--scale=2",   "--nosound", "--record=recorded.script",
+                           "--time=5000", "--seconds=20"};
     char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
                     words[4].data(), words[5].data(), nullptr};
     windowed_run = true;

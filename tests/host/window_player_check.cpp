@@ -589,7 +589,7 @@ int play_with_a_pad(int, char**) {
     SDL_JoystickDetachVirtual(index);
     dos::delay(50);
     pad.after_unplug = mouse(0x03).x.bx;  // B held when it went
-    move_pointer(160, 120);  // a quarter of the 640 by 480 window
+    move_pointer(160, 120);               // a quarter of the 640 by 480 window
     pad.mouse_x = mouse(0x03).x.cx;
     return 0;
 }

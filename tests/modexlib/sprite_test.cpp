@@ -220,7 +220,7 @@ TEST_F(Sprites, PutspritesclScalesTheHeight) {
     struct Case {
         int scale, first_row, last_row;
     };
-    const Case cases[] = {{100, 50, 59}, {50, 50, 55}, {0, 50, 50},    {-100, 41, 50},
+    const Case cases[] = {{100, 50, 59}, {50, 50, 55}, {0, 50, 50},  {-100, 41, 50},
                           {-50, 45, 50}, {70, 50, 57}, {33, 50, 53}, {-67, 43, 50}};
     for (const Case& c : cases) {
         pc::reset();

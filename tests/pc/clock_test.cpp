@@ -1,6 +1,6 @@
+#include "pc/internal/clock.h"
 #include "machine_fixture.h"
 #include "pc/dos.h"
-#include "pc/internal/clock.h"
 
 namespace {
 

@@ -71,9 +71,13 @@ TEST_F(Dos, RandIsFifteenBitsAndRepeatsForASeed) {
 }
 
 TEST_F(Dos, PlatformQueriesAnswerAsAPlainDosMachine) {
-    struct Case { int intno; word ax; byte al; };
-    for (Case c : {Case{0x21, 0x3000, 6}, Case{0x2F, 0x1600, 0x00}, Case{0x2F, 0x4680, 0x80},
-                   Case{0x2F, 0x4300, 0x80}, Case{0x2F, 0x7A00, 0x00}, Case{0x10, 0x1A00, 0x1A}}) {
+    struct Case {
+        int intno;
+        word ax;
+        byte al;
+    };
+    for (Case c : {Case{0x21, 0x3000, 6}, Case{0x2F, 0x1600, 0x00}, Case{0x2F, 0x4680, 0x80}, Case{0x2F, 0x4300, 0x80},
+                   Case{0x2F, 0x7A00, 0x00}, Case{0x10, 0x1A00, 0x1A}}) {
         REGS r{};
         r.x.ax = c.ax;
         int86(c.intno, &r, &r);
@@ -162,9 +166,11 @@ TEST_F(Dos, FarBlocksAreGivenBackAtPowerOn) {
 }
 
 TEST_F(Dos, PrintedBytesReachTheLogAndTheTextScreen) {
+    // clang-format off
     dos::printf("\xFE Checking OS .. DOS %d.%d \x87" "a\n", 6, 22);
     dos::printf("x\a");
     EXPECT_EQ(pc::console_log(), "\xFE Checking OS .. DOS 6.22 \x87" "a\nx\a");
+    // clang-format on
     const byte* screen = MK_FP(0xB800, 0);
     EXPECT_EQ(screen[0], 0xFE);
     EXPECT_EQ(screen[1], 0x07);
@@ -222,7 +228,10 @@ protected:
 };
 
 TEST_F(Drive, DosPathsMatchWithoutRegardToCase) {
-    struct Case { const char* path; const char* expect; };
+    struct Case {
+        const char* path;
+        const char* expect;
+    };
     for (Case c : {Case{"..\\pcx\\intro01.pcx", "picture"}, Case{"..\\PCX\\INTRO01.PCX", "picture"},
                    Case{"C:\\pcx\\Intro01.Pcx", "picture"}, Case{"../snd/niveau1.snd", "sounds"},
                    Case{"\\SND\\.\\niveau1.snd", "sounds"}, Case{"..\\pcx\\intro02.pcx", "<missing>"},

@@ -32,7 +32,9 @@ TEST_F(Mouse, RangesClampThePositionAndSetPositionCentres) {
     REGS r = call(0x03);
     EXPECT_EQ(r.x.cx, 319);
     EXPECT_EQ(r.x.dx, 199);
-    struct Case { int x, y, ex, ey; };
+    struct Case {
+        int x, y, ex, ey;
+    };
     for (Case c : {Case{639, 399, 639, 399}, Case{1, 1, 1, 1}, Case{700, -5, 639, 0}, Case{-1, 500, 0, 399}}) {
         pc::mouse_set(c.x, c.y, 0);
         r = call(0x03);

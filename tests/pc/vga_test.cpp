@@ -48,7 +48,9 @@ TEST_F(Vga, WriteModeOneStoresTheLatchesWhateverTheValue) {
 
 TEST_F(Vga, OrDataRotateCombinesWithTheLatch) {
     unchained_13h();
-    struct Case { byte old, col, expect; };
+    struct Case {
+        byte old, col, expect;
+    };
     for (Case c : {Case{5, 128, 133}, Case{200, 128, 200}, Case{0, 0, 0}}) {
         pc::plane(1)[81] = c.old;
         seq(0x02, 0x02);
@@ -160,9 +162,12 @@ protected:
 };
 
 TEST_P(BlockForms, MovsbMatchesTheByteLoop) {
-    struct Move { word dst, src; dword count; };
-    for (Move m : {Move{0, 48000, 16000}, Move{100, 90, 50}, Move{90, 100, 50}, Move{65500, 10, 100},
-                   Move{5, 65530, 40}}) {
+    struct Move {
+        word dst, src;
+        dword count;
+    };
+    for (Move m :
+         {Move{0, 48000, 16000}, Move{100, 90, 50}, Move{90, 100, 50}, Move{65500, 10, 100}, Move{5, 65530, 40}}) {
         compare([&] { vmem_movsb(m.dst, m.src, m.count); },
                 [&] {
                     for (dword i = 0; i < m.count; ++i) vmem_write(word(m.dst + i), vmem_read(word(m.src + i)));
@@ -174,7 +179,10 @@ TEST_P(BlockForms, StoresMatchTheByteLoop) {
     std::vector<byte> src(70000);
     std::mt19937 rng(3);
     for (auto& b : src) b = byte(rng() % 3 == 0 ? 0 : rng());
-    struct Store { word dst; dword count; };
+    struct Store {
+        word dst;
+        dword count;
+    };
     for (Store s : {Store{16000, 16000}, Store{65530, 20}, Store{3, 7}, Store{40, 70000}}) {
         compare([&] { vmem_store(s.dst, src.data(), s.count); },
                 [&] {
@@ -192,12 +200,15 @@ TEST_P(BlockForms, StoresMatchTheByteLoop) {
 // allow it), rows across the end of video memory, rows upwards, rows on one
 // line, rows overlapping one another, one source row for all.
 TEST_P(BlockForms, StoreNzRowsMatchesTheByteLoop) {
-    struct Rows { word dst, dst_pitch; dword src_pitch, count, rows; };
+    struct Rows {
+        word dst, dst_pitch;
+        dword src_pitch, count, rows;
+    };
     const Rows cases[] = {
-        {16403, 80, 9, 9, 30},   {100, 80, 16, 16, 64},    {7, 80, 40, 33, 10},        {200, 80, 3, 3, 8},
-        {300, 80, 5, 0, 4},      {65366, 80, 12, 12, 6},   {65530, 80, 6, 6, 3},       {5000, word(-80), 10, 10, 20},
-        {1234, 0, 7, 7, 5},      {4000, 3, 10, 10, 12},    {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
-        {20, 80, 24, 6, 10},     {30000, 80, 1, 15, 40},
+        {16403, 80, 9, 9, 30}, {100, 80, 16, 16, 64},  {7, 80, 40, 33, 10},          {200, 80, 3, 3, 8},
+        {300, 80, 5, 0, 4},    {65366, 80, 12, 12, 6}, {65530, 80, 6, 6, 3},         {5000, word(-80), 10, 10, 20},
+        {1234, 0, 7, 7, 5},    {4000, 3, 10, 10, 12},  {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
+        {20, 80, 24, 6, 10},   {30000, 80, 1, 15, 40},
     };
     std::mt19937 rng(5);
     for (Rows c : cases) {
@@ -220,7 +231,11 @@ TEST_P(BlockForms, StoreNzRowsMatchesTheByteLoop) {
 }
 
 TEST_P(BlockForms, StoswMatchesTheByteLoop) {
-    struct Fill { word dst; word value; dword count; };
+    struct Fill {
+        word dst;
+        word value;
+        dword count;
+    };
     for (Fill f : {Fill{0, 0x1234, 65535}, Fill{65535, 0xABCD, 3}, Fill{10, 0x00FF, 40000}}) {
         compare([&] { vmem_stosw(f.dst, f.value, f.count); },
                 [&] {
@@ -232,13 +247,12 @@ TEST_P(BlockForms, StoswMatchesTheByteLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, BlockForms, ::testing::ValuesIn(states),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(States, BlockForms, ::testing::ValuesIn(states), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST_F(Vga, MovsbLeavesTheLastSourceInTheLatches) {
     unchained_13h();
@@ -342,7 +356,10 @@ byte scanned(word start, int x, int y, bool word_addressing) {
 }
 
 TEST_F(Vga, TheShownPictureScansThePlanesFromTheStartAddress) {
-    struct Case { word start; bool word_addressing; };
+    struct Case {
+        word start;
+        bool word_addressing;
+    };
     for (Case c : {Case{0, false}, Case{16000, false}, Case{65500, false}, Case{100, true}}) {
         unchained_13h();
         fill_planes_randomly(c.start);
@@ -438,8 +455,8 @@ TEST_F(Vga, TextScreenShowsTheFontInAttributeColours) {
     cell[0] = 0xDB;  // full block
     cell[1] = 0x1E;  // yellow on blue
     pc::displayed(px, w, h);
-    EXPECT_EQ(px[0], 62);            // yellow, through the attribute palette
-    EXPECT_EQ(px[8 * 1], 0);         // next cell: black space
+    EXPECT_EQ(px[0], 62);     // yellow, through the attribute palette
+    EXPECT_EQ(px[8 * 1], 0);  // next cell: black space
     EXPECT_EQ(px[15 * w + 7], 62);
 }
 
@@ -473,17 +490,20 @@ TEST_F(PictureVersion, MovesWithEveryChangeOfWhatIsShown) {
     };
     const Case cases[] = {
         {"a byte written", [] { vmem_write(7, 1); }},
-        {"a block stored", [] {
+        {"a block stored",
+         [] {
              const byte row[4] = {1, 2, 3, 4};
              vmem_store(100, row, 4);
          }},
-        {"a sprite row stored", [] {
+        {"a sprite row stored",
+         [] {
              const byte row[4] = {0, 2, 0, 4};
              vmem_store_nz_rows(200, 80, row, 4, 4, 1);
          }},
         {"a copy in video memory", [] { vmem_movsb(0, 16000, 80); }},
         {"a fill", [] { vmem_stosw(300, 0x0505, 10); }},
-        {"a palette entry", [] {
+        {"a palette entry",
+         [] {
              outp(0x3C8, 3);
              for (byte c : {1, 2, 3}) outp(0x3C9, c);
          }},
@@ -542,15 +562,18 @@ TEST_F(Latches, HoldTheBytesReadWhateverIsWrittenAfter) {
         void (*between)();
     };
     const Case cases[] = {
-        {"a byte written to one plane", [] {
+        {"a byte written to one plane",
+         [] {
              seq(0x02, 0x02);
              vmem_write(500, 0x77);
          }},
-        {"a block stored", [] {
+        {"a block stored",
+         [] {
              const byte row[3] = {9, 9, 9};
              vmem_store(499, row, 3);
          }},
-        {"a sprite row stored", [] {
+        {"a sprite row stored",
+         [] {
              const byte row[3] = {0, 9, 0};
              vmem_store_nz_rows(499, 80, row, 3, 3, 1);
          }},

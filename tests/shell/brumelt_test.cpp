@@ -32,9 +32,9 @@ public:
     std::uint64_t game_frame = 0;
     int final_score = -1;
     std::vector<int> scores;
-    int loudest_after_game = 0;  // on the high-score screen after level 4
+    int loudest_after_game = 0;                 // on the high-score screen after level 4
     std::vector<std::uint64_t> level_pictures;  // 10 s into the game, 20 s, and so on, hashed
-    bool short_game = false;  // every level left with the quit button after level 1's first 10 s
+    bool short_game = false;                    // every level left with the quit button after level 1's first 10 s
 
 private:
     enum Phase { menu1, help, credits1, menu3, scores1, menu4, game, scores2, credits2, menu5, done };
@@ -50,10 +50,14 @@ private:
         case help:
             // a page and its full scroll, a scroll cut short, the next
             // page's scroll, the last key
-            if (keys_ == 0 && f.screen == "aide" && f.still >= 70) shot("help"), press();
-            else if ((keys_ == 1 || keys_ == 3 || keys_ == 4) && f.n > pressed_ + 5 && f.still >= 70) press();
-            else if (keys_ == 2 && f.ms >= t_ + 1000) press();
-            else if (keys_ == 5 && f.screen == "pres12" && f.still >= 35) w_.key('c', 0x2E), phase_ = credits1;
+            if (keys_ == 0 && f.screen == "aide" && f.still >= 70)
+                shot("help"), press();
+            else if ((keys_ == 1 || keys_ == 3 || keys_ == 4) && f.n > pressed_ + 5 && f.still >= 70)
+                press();
+            else if (keys_ == 2 && f.ms >= t_ + 1000)
+                press();
+            else if (keys_ == 5 && f.screen == "pres12" && f.still >= 35)
+                w_.key('c', 0x2E), phase_ = credits1;
             break;
         case credits1:
             if (f.screen == "credit01" && t_ < 0) t_ = f.ms;
@@ -143,8 +147,7 @@ std::vector<std::string> screens(const Watcher& w) {
     return s;
 }
 
-const std::string farewell =
-    "Thx U 4 playing at Brumelt!\nThe options are :\n  +gamma\n  -gamma\n  +debug\n  +lefty\n";
+const std::string farewell = "Thx U 4 playing at Brumelt!\nThe options are :\n  +gamma\n  -gamma\n  +debug\n  +lefty\n";
 
 // One whole run with the player, its captures under 'tag'.
 struct Game {
@@ -169,15 +172,16 @@ Game play_whole(int (*main)(int, char**), const std::string& tag, std::vector<st
     const int code = run(w, main, words);
     host::save_screen_png((out / (tag + "-farewell.png")).string());
     std::ofstream(out / (tag + ".script")) << "# a whole game, answered as the screen showed it\n" << w.script;
-    return {code,          pc::console_log(), screens(w), w.frames, w.script, p.game_ms, p.final_score,
-            p.loudest_after_game, p.scores, p.level_pictures};
+    return {code,      pc::console_log(), screens(w),           w.frames, w.script,
+            p.game_ms, p.final_score,     p.loudest_after_game, p.scores, p.level_pictures};
 }
 
 TEST(WholeGame, FromStartUpThroughAGameOfFourLevelsToTheFarewell) {
     const Game g = play_whole(brumelt_main, "brumelt");
     EXPECT_EQ(g.code, 0);
-    EXPECT_EQ(g.console.rfind("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n\xFE Checking video card", 0),
-              0u)
+    EXPECT_EQ(
+        g.console.rfind("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n\xFE Checking video card", 0),
+        0u)
         << g.console;
     // the start-up report in its order
     std::size_t at = 0;
@@ -192,10 +196,10 @@ TEST(WholeGame, FromStartUpThroughAGameOfFourLevelsToTheFarewell) {
     // The title is skipped both times: by the start-up key, then by the
     // credits' key. Help rests on each page start a scroll reaches whole;
     // the credits run down, up and down again.
-    const std::vector<std::string> want = {
-        "pres10", "pres12", "aide", "aide2", "aide4", "pres12", "credit01", "credit02", "credit03", "credit04",
-        "credit03", "credit02", "credit01", "credit02", "credit03", "pres12", "highscor", "pres12", "highscor",
-        "credit01", "pres10", "pres12"};
+    const std::vector<std::string> want = {"pres10",   "pres12",   "aide",     "aide2",    "aide4",    "pres12",
+                                           "credit01", "credit02", "credit03", "credit04", "credit03", "credit02",
+                                           "credit01", "credit02", "credit03", "pres12",   "highscor", "pres12",
+                                           "highscor", "credit01", "pres10",   "pres12"};
     EXPECT_EQ(g.screens, want);
     // Four levels, the second left early with the quit button after 15 s.
     EXPECT_GT(g.game_ms, 3 * 59000 + 15000);

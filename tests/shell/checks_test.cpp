@@ -34,8 +34,10 @@ TEST_F(Shell, OperatingSystemByDosVersion) {
         byte major, minor;
         std::string report;
     } cases[] = {
+        // clang-format off
         {6, 22, ". DOS 6.22 \x87" "a fait plaisir!\n"},
         {5, 0, ". DOS 5.0 \x87" "a fait plaisir!\n"},
+        // clang-format on
         {7, 10, ". fake DOS 7.10 you're a shit bag!\n"},
         {8, 0, ". fake DOS 8.0 you're a shit bag!\n"},
     };

@@ -89,14 +89,13 @@ void write_click(const std::filesystem::path& data) {
     const std::uint32_t n = rate / 20;
     for (int i = 0; i < 4; ++i) f.push_back(std::uint8_t(n >> 8 * i));
     for (std::uint32_t i = 0; i < n; ++i) f.push_back(std::uint8_t(i / 25 % 2 ? 100 : -100));
-    std::ofstream(data / "snd" / "click.snd", std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                                                     std::streamsize(f.size()));
+    std::ofstream(data / "snd" / "click.snd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
 }
 
 void report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    std::printf("%-44s median %5.1f ms, max %5.1f ms over %zu clicks\n", what, ms[ms.size() / 2], ms.back(),
-                ms.size());
+    std::printf("%-44s median %5.1f ms, max %5.1f ms over %zu clicks\n", what, ms[ms.size() / 2], ms.back(), ms.size());
 }
 
 }  // namespace
@@ -167,8 +166,8 @@ int main(int argc, char** argv) {
         }
     }
     host::WavWriter(argv[2], rate).write(rec.samples.data(), int(rec.samples.size()));
-    std::printf("device block %d samples (%.1f ms); monitor recorded %zu samples into %s\n", 256,
-                256 * 1000.0 / rate, rec.samples.size(), argv[2]);
+    std::printf("device block %d samples (%.1f ms); monitor recorded %zu samples into %s\n", 256, 256 * 1000.0 / rate,
+                rec.samples.size(), argv[2]);
     if (sent.size() != started.size() || heard.size() != started.size()) {
         std::printf("FAIL: %zu clicks mixed, %zu heard on the monitor, of %d\n", sent.size(), heard.size(), clicks);
         return 1;

@@ -55,11 +55,13 @@ TEST(HighScoreTable, ShiftMovesThePlacesFromBDownAndDropsTheLast) {
         byte b;
         std::vector<int> from;  // which old entry each place holds
     } cases[] = {
+        // clang-format off
         {0, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {3, {0, 1, 2, 3, 3, 4, 5, 6, 7, 8}},
         {8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 8}},
         {9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {200, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.b));

@@ -42,11 +42,13 @@ TEST_F(MixerTest, SumIsClippedToTheOutputRange) {
         Samples voices;
         int expected;
     } cases[] = {
+        // clang-format off
         {{100, 100, 100}, 127},
         {{-100, -100, -100}, -128},
         {{100, -50}, 50},
         {{127, 127, 127, 127, 127, 127, 127, 127}, 127},
         {{-128, 127}, -1},
+        // clang-format on
     };
     for (const Case& c : cases) {
         mixer.start_output();

@@ -16,18 +16,18 @@
 
 // What the player sees and hears at one retrace.
 struct Seen {
-    double ms;        // virtual time
-    int picture;      // number of the picture at the top of the display, 0 for none
-    int row;          // its row at the top of the display
-    int light;        // DAC component of the pictures' colours, 0 while black
-    int sound;        // the last output sample: the bits of the sounds playing
+    double ms;    // virtual time
+    int picture;  // number of the picture at the top of the display, 0 for none
+    int row;      // its row at the top of the display
+    int light;    // DAC component of the pictures' colours, 0 while black
+    int sound;    // the last output sample: the bits of the sounds playing
 };
 
 // The bits of the sounds.
 namespace bit {
 constexpr int menu0 = 1, intro1 = 2, quick2 = 4, intro3 = 8, menu4 = 16;  // set 5, slots 0 to 4
-constexpr int credits = 32;                                              // set 6, slot 0
-constexpr int highscore = 64;                                            // set 8, slot 0
+constexpr int credits = 32;                                               // set 6, slot 0
+constexpr int highscore = 64;                                             // set 8, slot 0
 }  // namespace bit
 
 class ScreenHost : public Recorder {
@@ -58,10 +58,9 @@ class Screens : public ::testing::Test {
 protected:
     // The pictures in the order of the screens; their numbers from 1.
     static inline const std::vector<std::string> names = {
-        "intro01", "intro02", "pres01",   "intro03",  "pres02",   "pres03",   "pres04",
-        "pres05",  "pres06",  "pres07",   "pres08",   "pres09",   "pres10",   "pres11",
-        "pres12",  "aide",    "aide2",    "aide3",    "aide4",    "credit01", "credit02",
-        "credit03", "credit04", "highscor"};
+        "intro01", "intro02", "pres01", "intro03",  "pres02",   "pres03",   "pres04",   "pres05",
+        "pres06",  "pres07",  "pres08", "pres09",   "pres10",   "pres11",   "pres12",   "aide",
+        "aide2",   "aide3",   "aide4",  "credit01", "credit02", "credit03", "credit04", "highscor"};
     static int number(const std::string& name) {
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == name) return int(i) + 1;
@@ -136,8 +135,8 @@ protected:
     void write_set(int set, const std::vector<int>& bits) {
         std::vector<Sound> sounds;
         for (std::size_t i = 0; i < bits.size(); ++i)
-            sounds.push_back({sound_key[i], Samples(set == 5 && (i == 2 || i == 3 || i == 4) ? 2205 : 44100,
-                                                    std::int8_t(bits[i]))});
+            sounds.push_back(
+                {sound_key[i], Samples(set == 5 && (i == 2 || i == 3 || i == 4) ? 2205 : 44100, std::int8_t(bits[i]))});
         write_file("snd/niveau" + std::to_string(set) + ".snd", resource_bytes(sounds));
     }
 
@@ -154,8 +153,7 @@ protected:
     std::vector<std::string> pictures_shown() const {
         std::vector<std::string> out;
         for (const Seen& s : host.seen)
-            if (s.picture > 0 && s.picture <= int(names.size()) &&
-                (out.empty() || out.back() != names[s.picture - 1]))
+            if (s.picture > 0 && s.picture <= int(names.size()) && (out.empty() || out.back() != names[s.picture - 1]))
                 out.push_back(names[s.picture - 1]);
         return out;
     }

@@ -6,8 +6,7 @@
 namespace {
 
 const std::vector<std::string> slow = {"intro01", "intro02", "pres01", "intro03"};
-const std::vector<std::string> quick = {"pres02", "pres03", "pres04", "pres05",
-                                        "pres06", "pres07", "pres08", "pres09"};
+const std::vector<std::string> quick = {"pres02", "pres03", "pres04", "pres05", "pres06", "pres07", "pres08", "pres09"};
 
 std::vector<std::string> first_of(std::vector<std::string> all, std::size_t n) {
     all.resize(n);
@@ -64,8 +63,7 @@ TEST_F(Intro, WithoutAKeyItShowsEveryPictureWithItsSoundsAndEndsEmptyAndPlaying)
             EXPECT_EQ(s.sound, bit::intro1);
         }
         // intro02's own sound once its fade is done
-        if (s.ms > intro02->ms + fade_ms && s.ms < intro02->ms + fade_ms + 300)
-            heard3 |= (s.sound & bit::intro3) != 0;
+        if (s.ms > intro02->ms + fade_ms && s.ms < intro02->ms + fade_ms + 300) heard3 |= (s.sound & bit::intro3) != 0;
         if (s.ms > first("intro02")->ms + 3000 && s.ms < first("pres01")->ms) {
             EXPECT_EQ(s.sound, bit::intro1);
         }
@@ -249,14 +247,14 @@ TEST_F(Menu, EscapeEndsTheProgramWithTheFarewellAndTheOptions) {
         int w, h;
         pc::displayed(px, w, h);
         EXPECT_NE(w, 320) << "back in text mode";
-        EXPECT_EQ(pc::console_log().substr(before),
-                  early ? ""
-                        : "Thx U 4 playing at Brumelt!\nThe options are :\n  +gamma\n  -gamma\n  +debug\n  +lefty\n");
+        EXPECT_EQ(
+            pc::console_log().substr(before),
+            early ? "" : "Thx U 4 playing at Brumelt!\nThe options are :\n  +gamma\n  -gamma\n  +debug\n  +lefty\n");
         const std::size_t heard = host.played.size();
         play_for(200);
-        EXPECT_TRUE(std::all_of(host.played.begin() + std::ptrdiff_t(heard), host.played.end(),
-                                [](std::int8_t v) { return v == 0; }))
-            << "the sound was shut down";
+        EXPECT_TRUE(std::all_of(host.played.begin() + std::ptrdiff_t(heard), host.played.end(), [](std::int8_t v) {
+            return v == 0;
+        })) << "the sound was shut down";
     }
 }
 

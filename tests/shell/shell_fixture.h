@@ -105,8 +105,8 @@ protected:
     }
 
     void write(const std::string& relative, const Bytes& bytes) {
-        std::ofstream(data / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                std::streamsize(bytes.size()));
+        std::ofstream(data / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     void write_set(int niveau, const std::vector<Sound>& sounds) {
         write("snd/niveau" + std::to_string(niveau) + ".snd", resource_bytes(sounds));

@@ -62,7 +62,7 @@ TEST_F(Kit, BlasterIsReadLetterByLetter) {
         {"no D", "A220 I5 H5", 0, 99, 99, 99, 99},
         {"no I", "A220 D1", 0, 99, 99, 99, 99},
         {"empty", "", 0, 99, 99, 99, 99},
-        {"D at the 126th character",  "A220 I5" + std::string(118, ' ') + "D12", 1, 0x220, 5, 1, 99},
+        {"D at the 126th character", "A220 I5" + std::string(118, ' ') + "D12", 1, 0x220, 5, 1, 99},
         {"D at the 127th character", "A220 I5" + std::string(119, ' ') + "D12", 1, 0x220, 5, 0, 99},
         {"D past 127 characters", "A220 I5" + std::string(120, ' ') + "D12", 0, 99, 99, 99, 99},
         {"long and without settings", std::string(4000, 'X'), 0, 99, 99, 99, 99},
@@ -126,9 +126,17 @@ TEST_F(Kit, ResourceDirectoryRules) {
         const char* key;
         Samples expected;  // empty: absent
     } cases[] = {
-        {"MUSIQUE", {1, 2, 3, 4}}, {"Musique", {1, 2, 3, 4}}, {"EMPTY", {}},   {"PAST", {}},
-        {"ABCDEFGH", {7, 7, 7}},   {"abcdefgh", {7, 7, 7}},   {"ABCDEFG", {}}, {"HUGE", {}},
-        {"FULL", {5, 5}},          {"NONE", {}},              {"", {}},
+        {"MUSIQUE", {1, 2, 3, 4}},
+        {"Musique", {1, 2, 3, 4}},
+        {"EMPTY", {}},
+        {"PAST", {}},
+        {"ABCDEFGH", {7, 7, 7}},
+        {"abcdefgh", {7, 7, 7}},
+        {"ABCDEFG", {}},
+        {"HUGE", {}},
+        {"FULL", {5, 5}},
+        {"NONE", {}},
+        {"", {}},
     };
     word before = free_xms_kb();
     for (const Case& c : cases) {

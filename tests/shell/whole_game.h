@@ -25,10 +25,10 @@ public:
     Pictures() {
         pc::reset();
         pc::set_data_dir(BRUMELT_DATA_DIR);
-        for (const char* n : {"intro01", "intro02", "pres01", "intro03", "pres02", "pres03", "pres04", "pres05",
-                              "pres06", "pres07", "pres08", "pres09", "pres10", "pres11", "pres12", "aide",
-                              "aide2", "aide3", "aide4", "credit01", "credit02", "credit03", "credit04",
-                              "highscor"}) {
+        for (const char* n :
+             {"intro01", "intro02", "pres01", "intro03",  "pres02",   "pres03",   "pres04",   "pres05",
+              "pres06",  "pres07",  "pres08", "pres09",   "pres10",   "pres11",   "pres12",   "aide",
+              "aide2",   "aide3",   "aide4",  "credit01", "credit02", "credit03", "credit04", "highscor"}) {
             loadpcx(("..\\pcx\\" + std::string(n) + ".pcx").c_str());
             pictures_.push_back({n, std::vector<byte>(vscreen, vscreen + 64000)});
         }

@@ -83,12 +83,18 @@ const Damage damages[] = {
     {"cut in the data", [](bytes& b) { b.resize(128 + (b.size() - 896) / 2); }, false},
     {"cut before the palette", [](bytes& b) { b.resize(b.size() - 768); }, false},
     {"first byte overwritten", [](bytes& b) { b[0] = char(0xFF); }, false},
-    {"bytes in the middle overwritten", [](bytes& b) { std::fill_n(b.begin() + std::ptrdiff_t(b.size() / 2), 64, char(0xFF)); }, true},
+    {"bytes in the middle overwritten",
+     [](bytes& b) { std::fill_n(b.begin() + std::ptrdiff_t(b.size() / 2), 64, char(0xFF)); }, true},
 };
 
 const char* const loader_messages[] = {
-    "est manquant", "n'a pas le format VGA 320x200", "trop grand", "Pas assez de m", "Erreur de lecture du fichier",
-    "Peut pas lire la palette", "Can't load sound resource file",
+    "est manquant",
+    "n'a pas le format VGA 320x200",
+    "trop grand",
+    "Pas assez de m",
+    "Erreur de lecture du fichier",
+    "Peut pas lire la palette",
+    "Can't load sound resource file",
 };
 
 bool says_a_loader_message(const std::string& console) {

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     for (; played < seconds || levels < 4; ++levels) {
         const int code = play_level(script.string(), levels % 4 + 1);
         if (code != 0) {
-            std::fprintf(stderr, "soak: level %d of round %d ended with status %d\n", levels % 4 + 1, levels / 4 + 1, code);
+            std::fprintf(stderr, "soak: level %d of round %d ended with status %d\n", levels % 4 + 1, levels / 4 + 1,
+                         code);
             std::filesystem::remove(script);
             return 1;
         }
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(script);
     const long end = resident_kib();
-    std::fprintf(stderr, "soak: %d levels, %.0f virtual seconds, memory after the first four %ld KiB, at the end %ld KiB\n",
+    std::fprintf(stderr,
+                 "soak: %d levels, %.0f virtual seconds, memory after the first four %ld KiB, at the end %ld KiB\n",
                  levels, played, start, end);
 #ifdef BRUMELT_SANITIZED
     return 0;  // the sanitizer's quarantine grows the process on purpose
