@@ -81,8 +81,8 @@ TEST_F(Sprites, GetspriteMatchesTheBlockByBlockCut) {
     const struct {
         word ofs;
         int dtx, dty;
-    } cases[] = {{0, 1, 1}, {0, 2, 3}, {1, 3, 2}, {3, 4, 1}, {5, 5, 4}, {322, 6, 3},
-                 {641, 7, 5}, {2, 8, 2}, {960, 9, 7}, {0, 320, 200}, {80, 33, 17}, {7, 100, 3}, {1000, 127, 2}};
+    } cases[] = {{0, 1, 1}, {0, 2, 3},   {1, 3, 2},     {3, 4, 1},    {5, 5, 4},   {322, 6, 3},   {641, 7, 5},
+                 {2, 8, 2}, {960, 9, 7}, {0, 320, 200}, {80, 33, 17}, {7, 100, 3}, {1000, 127, 2}};
     for (const auto& c : cases) {
         spritetyp s;
         getsprite(c.ofs, std::int16_t(c.dtx), std::int16_t(c.dty), &s);
