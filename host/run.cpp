@@ -123,6 +123,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         std::string path = settings_path();
         Settings file = path.empty() ? Settings{} : read_settings(path);
         apply_settings(options, file, path);
+        // a --nosound of an earlier run would otherwise silence every later one unexplained
+        if (!options.given.sound && !options.sound)
+            std::fprintf(stderr, "machine: no sound, as %s keeps it from an earlier --nosound (--sound turns it on)\n",
+                         path.c_str());
         MachineOptions plain;
         apply_settings(plain, file, path);
         setup.saved = settings_of(plain);

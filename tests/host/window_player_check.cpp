@@ -538,9 +538,16 @@ TEST_F(Desk, TheWindowComesBackAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
     EXPECT_NE(text.find("window = 640x480\n"), std::string::npos) << text;
     EXPECT_NE(text.find("fullscreen = yes\n"), std::string::npos) << text;
     EXPECT_NE(text.find("sound = no\n"), std::string::npos) << text;
+    testing::internal::CaptureStderr();
     ASSERT_EQ(run({}, note_window), 0);
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(opened.w, 1280) << "fullscreen, as left";
-    ASSERT_EQ(run({"--windowed"}, note_window), 0);
+    EXPECT_NE(err.find("no sound, as " + (dir / "config" / "brumelt" / "settings.conf").string()), std::string::npos)
+        << "a remembered --nosound is said: " << err;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(run({"--windowed", "--nosound"}, note_window), 0);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("no sound, as"), std::string::npos) << "not when the command line asks for it: " << err;
     EXPECT_EQ(opened.w, 640) << "the command line wins; the size as left";
     EXPECT_EQ(opened.h, 480);
 }
