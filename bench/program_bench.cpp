@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,16 @@ struct Run {
 
 constexpr int stopped_in_time = 124;  // --seconds ran out
 
-// Runs the command with its output thrown away; 'display' for DISPLAY.
-Run run(std::vector<std::string> words, const std::string& display = "") {
-    std::vector<std::string> env_words;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env_words.push_back(*e);
-    if (!display.empty()) env_words.push_back("DISPLAY=" + display);
+// Runs the command with its output thrown away, the environment's variables
+// of the same names replaced by 'env' ("NAME=value").
+Run run(std::vector<std::string> words, const std::vector<std::string>& env = {}) {
+    std::vector<std::string> env_words = env;
+    for (char** e = environ; *e; ++e) {
+        std::string word = *e;
+        bool replaced = false;
+        for (const auto& w : env) replaced |= word.compare(0, w.find('=') + 1, w, 0, w.find('=') + 1) == 0;
+        if (!replaced) env_words.push_back(word);
+    }
     std::vector<char*> argv, envp;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -130,8 +135,17 @@ void BM_window_processor_use(benchmark::State& state) {
     }
     double share = 0;
     for (auto _ : state) {
-        Run early = run({BRUMLEVEL, "--seconds=3", "--nosound", "1"}, display.name());
-        Run late = run({BRUMLEVEL, "--seconds=11", "--nosound", "1"}, display.name());
+        // settings of its own: the player's remembered window must neither change the
+        // figure nor be changed by it
+        char config[] = "/tmp/brumelt-bench-XXXXXX";
+        if (!mkdtemp(config)) {
+            state.SkipWithError("no folder for the window's settings");
+            return;
+        }
+        const std::vector<std::string> env = {"DISPLAY=" + display.name(), std::string("XDG_CONFIG_HOME=") + config};
+        Run early = run({BRUMLEVEL, "--seconds=3", "--nosound", "1"}, env);
+        Run late = run({BRUMLEVEL, "--seconds=11", "--nosound", "1"}, env);
+        std::filesystem::remove_all(config);
         if (early.code != stopped_in_time || late.code != stopped_in_time) {
             state.SkipWithError(("the window did not run (exit status " + std::to_string(early.code) + ", " +
                                  std::to_string(late.code) + ")")
