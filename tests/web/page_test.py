@@ -35,6 +35,7 @@ def missing_tools():
     if not os.path.exists(os.path.join(page_folder, "index.html")):
         if not shutil.which("emcc"):
             return "emscripten is not installed, so the page was not built"
+        return f"the page is not built in {page_folder} (make web builds it)"
     return None
 
 
@@ -59,9 +60,12 @@ class Page(unittest.TestCase):
                 pass
 
         handler = functools.partial(Quiet, directory=page_folder)
+        # cleanups run even when the set-up fails half way, so no browser outlives the test
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.addClassCleanup(cls.server.shutdown)
         cls.profile = tempfile.mkdtemp(prefix="brumelt-web-")
+        cls.addClassCleanup(shutil.rmtree, cls.profile, ignore_errors=True)
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium")
         for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -71,17 +75,12 @@ class Page(unittest.TestCase):
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
         cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+        cls.addClassCleanup(cls.driver.quit)
         cls.driver.set_script_timeout(30)
         port = cls.server.server_address[1]
         cls.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--record=/input.script")
         wait_for("the first pictures", lambda: cls.frame() > 100)
         cls.canvas = cls.driver.find_element("id", "screen")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
-        shutil.rmtree(cls.profile, ignore_errors=True)
 
     @classmethod
     def frame(cls):
