@@ -39,7 +39,7 @@ int brumlevel_main(int argc, char** argv) {
     for (const niveau_jouable& l : niveaux)
         if (std::to_string(l.numero) == voulu) n = &l;
     if (!n) {
-        dos::printf("No level %s.\n", voulu);
+        dos::printf("No level %s: a level from 1 to 4.\n", voulu);
         dos::exit(1);
     }
     // The score to go on from, 0 to 65535.

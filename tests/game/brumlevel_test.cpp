@@ -98,9 +98,11 @@ TEST(Brumlevel, AWordThatIsNeitherTheGamesNorANumberItTakesIsRefused) {
         std::vector<std::string> mots;
         std::string message;
     } cas[] = {
-        {{"7"}, "No level 7.\n"},
-        {{"+Debug"}, "No level +Debug.\n"},
-        {{"01"}, "No level 01.\n"},
+        {{"7"}, "No level 7: a level from 1 to 4.\n"},
+        {{"+Debug"}, "No level +Debug: a level from 1 to 4.\n"},
+        {{"01"}, "No level 01: a level from 1 to 4.\n"},
+        {{"0"}, "No level 0: a level from 1 to 4.\n"},
+        {{"5"}, "No level 5: a level from 1 to 4.\n"},
         {{"1", "+DEBUG"}, "No score +DEBUG: a number from 0 to 65535.\n"},
         {{"2", "65536"}, "No score 65536: a number from 0 to 65535.\n"},
         {{"2", "10", "+gammax"}, "What is +gammax? A level, a score and the game's words only.\n"},
