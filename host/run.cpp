@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "console_font.h"
 #include "headless/headless_host.h"
@@ -131,6 +132,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         apply_settings(plain, file, path);
         setup.saved = settings_of(plain);
         setup.title = title ? title(argc, argv) : "Brumelt - " + name;
+        // so that two windows of one computer can be told apart
+        if (options.station) setup.title += " - station " + std::to_string(options.station);
     }
     pc::reset();
     // Facts of this computer: its console font, and its BLASTER, even an

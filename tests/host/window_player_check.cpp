@@ -440,6 +440,12 @@ TEST_P(Player, ATooLargeScaleOpensTheLargestWindowThatFitsOnTheScreen) {
     EXPECT_EQ(icon_seen, (std::pair<long, long>{64, 64})) << "the marmot of the game's own pictures";
 }
 
+TEST_F(Desk, AStationsWindowSaysWhichStationItIs) {
+    sight_png = "window-station.png";
+    ASSERT_EQ(run({"--nosound", "--station=2"}, look_once), 0);
+    EXPECT_EQ(title_seen, "Brumelt - windowcheck - station 2");
+}
+
 int one_shot(int, char**) {
     red_picture();
     dos::delay(100);
