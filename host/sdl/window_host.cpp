@@ -1,6 +1,7 @@
 #include "window_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,21 @@
 namespace host {
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void alsa_said(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints a page of its own; our one line says it.
+// The library stays loaded, so SDL's later load of it keeps the handler.
+void quiet_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(decltype(&alsa_said))>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(alsa_said);
+}
+
+}  // namespace
 
 struct WindowHost::Impl {
     const MachineOptions& options;
@@ -513,6 +529,7 @@ void WindowHost::retrace(std::uint64_t frame) {
 }
 
 bool WindowHost::audio_open(int rate, int block, const pc::AudioPull& pull) {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "machine: no sound device (%s)\n", SDL_GetError());
         return false;

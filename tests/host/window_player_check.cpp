@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "host/png.h"
 #include "host/run.h"
 #include "pc/dos.h"
+#include "pc/machine/audio.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
@@ -556,6 +558,27 @@ TEST_F(Desk, TheWindowComesBackAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
     EXPECT_EQ(err.find("no sound, as"), std::string::npos) << "not when the command line asks for it: " << err;
     EXPECT_EQ(opened.w, 640) << "the command line wins; the size as left";
     EXPECT_EQ(opened.h, 480);
+}
+
+// ---- sound ----
+
+bool sound_opened = false;
+int open_the_sound(int, char**) {
+    sound_opened = pc::audio_open(22050, 512, [](std::int8_t* out, int n) { std::fill(out, out + n, 0); });
+    return 0;
+}
+
+TEST_F(Desk, SoundThatCannotOpenIsOneLineOfOurs) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    const int code = run({"--sound", "--scale=2"}, open_the_sound);
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << "no page of the sound library's own: " << err;
+    if (!sound_opened) {
+        EXPECT_NE(err.find("machine: no sound device ("), std::string::npos) << err;
+    }
 }
 
 // ---- a game controller beside the mouse ----
