@@ -6,6 +6,7 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
+#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 
 namespace pc {
@@ -18,7 +19,8 @@ std::uint64_t status_read_at = 0;
 std::uint64_t status_frame = 0;  // the start of the frame of the last read
 int status_segment = 0;          // and its segment of the status table
 
-byte read_status() {
+// A read after time went by, or one that crosses into the next frame.
+[[gnu::noinline]] byte read_status_slow() {
     std::uint64_t now = clock_dots();
     if (status_read_before && status_read_at == now) {
         if (++status_segment == status_segments) {
@@ -35,6 +37,22 @@ byte read_status() {
     status_read_before = true;
     status_read_at = now;
     return status_table[status_segment].status;
+}
+
+// The busy wait's step inside a frame, kept to a few loads and stores: with
+// no retrace on the way and no network interrupt, only the clock moves.
+byte read_status() {
+    const int next = status_segment + 1;
+    if (status_read_before && status_read_at == clock_dots() && next < status_segments && !ipx_running) {
+        const std::uint64_t at = status_frame + status_table[next].start;
+        if (at < clock_state.next_frame) {
+            status_segment = next;
+            status_read_at = at;
+            clock_state.now = at;
+            return status_table[next].status;
+        }
+    }
+    return read_status_slow();
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ byte combine(int function, byte data, byte latch) {
     }
 }
 
+// What a plane gets from a write under a direct plan.
+byte direct_byte(const Vga::WritePlan& plan, byte value, byte latch) {
+    return byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
+}
+
 // The byte plane p receives in write modes 0, 2 and 3.
 byte plane_data(int p, byte value, byte& mask) {
     byte set_reset = (vga.gc[gc_set_reset] >> p & 1) ? 0xFF : 0x00;
@@ -245,11 +250,14 @@ void vmem_write(word addr, byte value) {
         write_any_state(addr, value);
         return;
     }
+    if (plan.plane != Vga::several_planes) {  // a pixel of the unchained mode
+        vga.planes[plan.plane][addr] = direct_byte(plan, value, latch_of(plan.plane));
+        return;
+    }
     take_latches(plan.enabled);
     for (unsigned left = plan.enabled; left; left &= left - 1) {
         const int p = std::countr_zero(left);
-        const byte latch = vga.latch[p];
-        vga.planes[p][addr] = byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
+        vga.planes[p][addr] = direct_byte(plan, value, vga.latch[p]);
     }
 }
 

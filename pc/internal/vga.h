@@ -44,7 +44,9 @@ struct Vga {
         byte enabled;       // map mask
         byte function;      // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
         byte mask;          // bit mask
+        byte plane;         // the map mask's only plane, or several_planes
     } plan;
+    static constexpr byte several_planes = 4;  // none, or more than one
 
     byte seq_index;
     byte seq[5];
@@ -108,8 +110,10 @@ void gc_write(byte value);
 void decode_write_plan();
 // After a change of the map mask alone: the drawing loops' register write.
 inline void decode_map_mask() {
-    vga.plan.enabled = vga.seq[seq_map_mask];
-    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & vga.plan.enabled);
+    const unsigned enabled = vga.seq[seq_map_mask];
+    vga.plan.enabled = byte(enabled);
+    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & enabled);
+    vga.plan.plane = enabled && !(enabled & (enabled - 1)) ? byte(std::countr_zero(enabled)) : Vga::several_planes;
 }
 void crtc_write(byte value);
 // Input Status 1 over a frame, from the start of its retrace: the dot at
@@ -145,6 +149,15 @@ inline void take_latches(byte planes) {
         const int p = std::countr_zero(left);
         vga.latch[p] = vga.planes[p][at];
     }
+}
+
+// Latch p, taken first if it is still to be taken.
+inline byte latch_of(int p) {
+    if (!(vga.latch_pending >> p & 1)) return vga.latch[p];
+    vga.latch_pending = byte(vga.latch_pending & ~(1u << p));
+    const byte taken = vga.planes[p][vga.latch_at];
+    vga.latch[p] = taken;
+    return taken;
 }
 
 inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
