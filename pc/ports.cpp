@@ -109,7 +109,10 @@ byte inp(word port) {
     switch (port) {
     case 0x3C4:
         vga.seq_index = byte(value);
-        seq_write(byte(value >> 8));
+        if (byte(value) == seq_map_mask)
+            map_mask_write(byte(value >> 8));
+        else
+            seq_write(byte(value >> 8));
         return;
     case 0x3CE:
         vga.gc_index = byte(value);

@@ -27,10 +27,11 @@ byte combine(int function, byte data, byte latch) {
     }
 }
 
-// What a plane gets from a write under a direct plan.
-byte direct_byte(const Vga::WritePlan& plan, byte value, byte latch) {
+// What a plane gets from a direct write.
+byte direct_byte(const Vga::AccessPlan& plan, byte value, byte latch) {
     return byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
 }
+byte direct_byte(byte value, byte latch) { return direct_byte(vga.plan, value, latch); }
 
 // The byte plane p receives in write modes 0, 2 and 3.
 byte plane_data(int p, byte value, byte& mask) {
@@ -63,6 +64,36 @@ void write_planes(word offset, byte value, byte planes_enabled) {
         }
         vga.planes[p][offset] = out;
     }
+}
+
+// Latch p before a write to addr. Mostly the read just before was at addr:
+// the byte is then loaded without waiting for the stored latch address.
+byte latch_for(int p, word addr) {
+    if (!(vga.latch_pending >> p & 1)) return vga.latch[p];
+    vga.latch_pending = byte(vga.latch_pending & ~(1u << p));
+    const word at = vga.latch_at;
+    const byte taken = __builtin_expect(at == addr, 1) ? vga.planes[p][addr] : vga.planes[p][at];
+    vga.latch[p] = taken;
+    return taken;
+}
+
+// Chained memory and read mode 1.
+[[gnu::noinline]] byte read_any_state(word addr) {
+    const bool chained = chain4();
+    const word offset = chained ? word(addr & ~3) : addr;
+    vga.latch_at = offset;
+    vga.latch_pending = 0x0F;
+    if (chained) return vga.planes[addr & 3][offset];
+    take_latches(0x0F);
+    // read mode 1: a bit is 1 where every plane that counts matches the
+    // colour compare value
+    byte result = 0xFF;
+    for (int p = 0; p < 4; ++p) {
+        if (!(vga.gc[gc_color_dont_care] >> p & 1)) continue;
+        byte want = (vga.gc[gc_color_compare] >> p & 1) ? 0xFF : 0x00;
+        result &= byte(~(vga.latch[p] ^ want));
+    }
+    return result;
 }
 
 // Out of line, so that the common write keeps to a few registers.
@@ -212,50 +243,49 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
 }  // namespace
 }  // namespace pc
 
-void pc::decode_write_plan() {
-    Vga::WritePlan& plan = vga.plan;
+void pc::decode_access_plan() {
+    Vga::AccessPlan& plan = vga.plan;
     plan.function = vga.gc[gc_data_rotate] >> 3 & 0x03;
     plan.mask = vga.gc[gc_bit_mask];
-    plan.planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
-    decode_map_mask();
+    const bool planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
+    for (unsigned m = 0; m < 16; ++m) {
+        const bool one = m && !(m & (m - 1));
+        plan.route[m] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & m) ? Vga::any_state
+                        : one                                              ? byte(std::countr_zero(m))
+                                                                           : Vga::several_planes;
+    }
+    plan.read_plane = chain4() || (vga.gc[gc_mode] & 0x08) ? Vga::any_state : vga.gc[gc_read_map];
+    plan.write_route = plan.route[vga.seq[seq_map_mask]];
 }
 
 using namespace pc;
 
 byte vmem_read(word addr) {
-    const bool chained = chain4();
-    const byte mode = vga.gc[gc_mode];
-    const word offset = chained ? word(addr & ~3) : addr;
-    vga.latch_at = offset;
-    vga.latch_pending = 0x0F;
-    if (chained) return vga.planes[addr & 3][offset];
-    if (!(mode & 0x08)) return vga.planes[vga.gc[gc_read_map]][offset];
-    take_latches(0x0F);
-    // read mode 1: a bit is 1 where every plane that counts matches the
-    // colour compare value
-    byte result = 0xFF;
-    for (int p = 0; p < 4; ++p) {
-        if (!(vga.gc[gc_color_dont_care] >> p & 1)) continue;
-        byte want = (vga.gc[gc_color_compare] >> p & 1) ? 0xFF : 0x00;
-        result &= byte(~(vga.latch[p] ^ want));
+    const byte plane = vga.plan.read_plane;
+    if (plane != Vga::any_state) {
+        vga.latch_at = addr;
+        vga.latch_pending = 0x0F;
+        return vga.planes[plane][addr];
     }
-    return result;
+    return read_any_state(addr);
 }
 
 void vmem_write(word addr, byte value) {
     picture_changed();
-    // a copy: the byte stores below may alias the registers
-    const Vga::WritePlan plan = vga.plan;
-    if (!plan.direct) {
+    const byte route = vga.plan.write_route;
+    if (route < 4) {  // a pixel of the unchained mode
+        vga.planes[route][addr] = direct_byte(value, latch_for(route, addr));
+        return;
+    }
+    if (route == Vga::any_state) {
         write_any_state(addr, value);
         return;
     }
-    if (plan.plane != Vga::several_planes) {  // a pixel of the unchained mode
-        vga.planes[plan.plane][addr] = direct_byte(plan, value, latch_of(plan.plane));
-        return;
-    }
-    take_latches(plan.enabled);
-    for (unsigned left = plan.enabled; left; left &= left - 1) {
+    const byte enabled = vga.seq[seq_map_mask];
+    take_latches(enabled);
+    // the byte stores below may alias the plan
+    const Vga::AccessPlan plan = vga.plan;
+    for (unsigned left = enabled; left; left &= left - 1) {
         const int p = std::countr_zero(left);
         vga.planes[p][addr] = direct_byte(plan, value, vga.latch[p]);
     }

@@ -34,19 +34,23 @@ struct Vga {
     word latch_at;
     byte latch_pending;  // bit p: latch p is still to be taken
 
-    // How a CPU write goes, decoded from the Sequencer and Graphics
-    // Controller whenever one of their registers is written.
-    struct WritePlan {
-        // write mode 0, no rotation, no set/reset on an enabled plane,
-        // planar memory: the CPU byte combined with the latch under the mask
-        bool direct;
-        bool planar_mode0;  // the same, whatever the map mask
-        byte enabled;       // map mask
-        byte function;      // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
-        byte mask;          // bit mask
-        byte plane;         // the map mask's only plane, or several_planes
+    // How a CPU access goes, decoded from the Sequencer and Graphics
+    // Controller whenever one of their registers other than the map mask is
+    // written: the map mask, which the drawing loops write before every
+    // pixel, only picks an entry.
+    struct AccessPlan {
+        // By map mask: a write in write mode 0, unrotated, with no set/reset
+        // on an enabled plane, to planar memory (a direct write: the CPU
+        // byte combined with the latch under the bit mask) goes to the one
+        // plane given, or to several_planes; any other goes as any_state.
+        byte route[16];
+        byte function;     // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
+        byte mask;         // bit mask
+        byte read_plane;   // the plane a read returns in read mode 0, planar; else any_state
+        byte write_route;  // route[map mask]
     } plan;
-    static constexpr byte several_planes = 4;  // none, or more than one
+    static constexpr byte several_planes = 4;  // a direct write to none or more than one
+    static constexpr byte any_state = 5;
 
     byte seq_index;
     byte seq[5];
@@ -105,16 +109,16 @@ enum : byte {
 };
 
 void seq_write(byte value);
-void gc_write(byte value);
-// After any change of the Sequencer or Graphics Controller registers.
-void decode_write_plan();
-// After a change of the map mask alone: the drawing loops' register write.
-inline void decode_map_mask() {
-    const unsigned enabled = vga.seq[seq_map_mask];
-    vga.plan.enabled = byte(enabled);
-    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & enabled);
-    vga.plan.plane = enabled && !(enabled & (enabled - 1)) ? byte(std::countr_zero(enabled)) : Vga::several_planes;
+// Sequencer register 02h, the drawing loops' register write: its route
+// only is picked from the plan.
+inline void map_mask_write(byte value) {
+    vga.seq[seq_map_mask] = value & 0x0F;
+    vga.plan.write_route = vga.plan.route[value & 0x0F];
 }
+void gc_write(byte value);
+// After any change of the Sequencer or Graphics Controller registers but
+// the map mask.
+void decode_access_plan();
 void crtc_write(byte value);
 // Input Status 1 over a frame, from the start of its retrace: the dot at
 // which each segment starts and what the port reads during it. The beam's
@@ -149,15 +153,6 @@ inline void take_latches(byte planes) {
         const int p = std::countr_zero(left);
         vga.latch[p] = vga.planes[p][at];
     }
-}
-
-// Latch p, taken first if it is still to be taken.
-inline byte latch_of(int p) {
-    if (!(vga.latch_pending >> p & 1)) return vga.latch[p];
-    vga.latch_pending = byte(vga.latch_pending & ~(1u << p));
-    const byte taken = vga.planes[p][vga.latch_at];
-    vga.latch[p] = taken;
-    return taken;
 }
 
 inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
