@@ -29,7 +29,7 @@ byte combine(int function, byte data, byte latch) {
 
 // What a plane gets from a direct write.
 byte direct_byte(const Vga::AccessPlan& plan, byte value, byte latch) {
-    return byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
+    return byte((value & plan.from_data) ^ (latch & plan.from_latch) ^ (value & latch & plan.from_both));
 }
 byte direct_byte(byte value, byte latch) { return direct_byte(vga.plan, value, latch); }
 
@@ -108,12 +108,9 @@ byte latch_for(int p, word addr) {
     write_planes(offset, value, enabled);
 }
 
-// The register state of a plain store: write mode 0, replace, no rotation,
-// no set/reset on an enabled plane, every bit from the data, planar memory.
-bool plain_store() {
-    return write_mode() == 0 && vga.gc[gc_data_rotate] == 0 && vga.gc[gc_bit_mask] == 0xFF &&
-           (vga.gc[gc_enable_set_reset] & vga.seq[seq_map_mask]) == 0 && !chain4();
-}
+// The register state of a plain store: a direct write that replaces every
+// bit.
+bool plain_store() { return vga.plan.write_route != Vga::any_state && vga.plan.replace; }
 
 // Calls f(dst, src, done, n) for runs in which neither address wraps.
 template <class F>
@@ -245,14 +242,20 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
 
 void pc::decode_access_plan() {
     Vga::AccessPlan& plan = vga.plan;
-    plan.function = vga.gc[gc_data_rotate] >> 3 & 0x03;
-    plan.mask = vga.gc[gc_bit_mask];
+    // replace d, AND d&l, OR d^l^(d&l), XOR d^l, in the bits of the bit
+    // mask; the latch gives the others
+    const int function = vga.gc[gc_data_rotate] >> 3 & 0x03;
+    const byte bits = vga.gc[gc_bit_mask];
+    plan.from_data = function == 1 ? 0 : bits;
+    plan.from_latch = byte((function >= 2 ? bits : 0) | ~bits);
+    plan.from_both = function == 1 || function == 2 ? bits : 0;
+    plan.replace = function == 0 && bits == 0xFF;
     const bool planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
-    for (unsigned m = 0; m < 16; ++m) {
-        const bool one = m && !(m & (m - 1));
-        plan.route[m] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & m) ? Vga::any_state
-                        : one                                              ? byte(std::countr_zero(m))
-                                                                           : Vga::several_planes;
+    for (unsigned mask = 0; mask < 16; ++mask) {
+        const bool one = mask && !(mask & (mask - 1));
+        plan.route[mask] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & mask) ? Vga::any_state
+                           : one                                                 ? byte(std::countr_zero(mask))
+                                                                                 : Vga::several_planes;
     }
     plan.read_plane = chain4() || (vga.gc[gc_mode] & 0x08) ? Vga::any_state : vga.gc[gc_read_map];
     plan.write_route = plan.route[vga.seq[seq_map_mask]];

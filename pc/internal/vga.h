@@ -44,8 +44,11 @@ struct Vga {
         // byte combined with the latch under the bit mask) goes to the one
         // plane given, or to several_planes; any other goes as any_state.
         byte route[16];
-        byte function;     // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
-        byte mask;         // bit mask
+        // A direct write gives (data & from_data) ^ (latch & from_latch) ^
+        // (data & latch & from_both): the function (replace, AND, OR, XOR)
+        // and the bit mask in three masks.
+        byte from_data, from_latch, from_both;
+        bool replace;      // every bit from the data: a store
         byte read_plane;   // the plane a read returns in read mode 0, planar; else any_state
         byte write_route;  // route[map mask]
     } plan;

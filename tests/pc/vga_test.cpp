@@ -100,6 +100,105 @@ TEST_F(Vga, WritesCombineTheCpuByteLatchAndBitMask) {
     }
 }
 
+// The card's write, from its register file: what plane p gets from the CPU
+// byte, its latch and the Graphics Controller.
+struct WriteRegisters {
+    byte map_mask, mode, rotate, bit_mask, set_reset, enable_set_reset;
+};
+
+byte card_write(const WriteRegisters& r, int p, byte value, byte latch) {
+    if (!(r.map_mask >> p & 1)) return latch;  // the caller keeps the old byte
+    if (r.mode == 1) return latch;
+    const int n = r.rotate & 7;
+    const byte rotated = byte(value >> n | value << (8 - n));
+    const byte set_reset = (r.set_reset >> p & 1) ? 0xFF : 0x00;
+    byte data = rotated, mask = r.bit_mask;
+    if (r.mode == 0 && (r.enable_set_reset >> p & 1)) data = set_reset;
+    if (r.mode == 2) data = (value >> p & 1) ? 0xFF : 0x00;
+    if (r.mode == 3) {
+        data = set_reset;
+        mask &= rotated;
+    }
+    static constexpr byte (*functions[4])(byte, byte) = {
+        [](byte d, byte) { return d; },
+        [](byte d, byte l) { return byte(d & l); },
+        [](byte d, byte l) { return byte(d | l); },
+        [](byte d, byte l) { return byte(d ^ l); },
+    };
+    data = functions[r.rotate >> 3 & 3](data, latch);
+    return byte((data & mask) | (latch & ~mask));
+}
+
+// One byte written after a read, in every write mode and function, under
+// every map mask: the plan decoded from the registers must write what the
+// card writes, whether the map mask was written before the other registers
+// or after them, and whether the read was at the written address or not.
+TEST_F(Vga, EveryWriteUnderEveryMapMaskIsTheCards) {
+    unchained_13h();
+    int n = 0;
+    for (byte mode = 0; mode < 4; ++mode)
+        for (byte function = 0; function < 4; ++function)
+            for (byte count : {0, 3})
+                for (byte bit_mask : {0xFF, 0x3C})
+                    for (byte enable_set_reset : {0x00, 0x05})
+                        for (byte map_mask = 0; map_mask < 16; ++map_mask, ++n) {
+                            const WriteRegisters r{map_mask, mode, byte(function << 3 | count),
+                                                   bit_mask, 0x06, enable_set_reset};
+                            const bool mask_first = n % 2 == 0;
+                            const word read_at = 700, write_at = n % 3 == 0 ? 700 : 701;
+                            byte latch[4], old[4];
+                            for (int p = 0; p < 4; ++p) {
+                                latch[p] = pc::plane(p)[read_at] = byte(0x5A + 37 * p + n);
+                                old[p] = pc::plane(p)[write_at];
+                            }
+                            // from the plainest state, whose plan writes straight to the planes
+                            gc(0x05, 0x40);
+                            gc(0x01, 0x00);
+                            if (mask_first) seq(0x02, map_mask);
+                            gc(0x05, byte(0x40 | mode));
+                            gc(0x03, r.rotate);
+                            gc(0x08, bit_mask);
+                            gc(0x00, r.set_reset);
+                            gc(0x01, enable_set_reset);
+                            if (!mask_first) seq(0x02, map_mask);
+                            vmem_read(read_at);
+                            const byte value = byte(0xC3 ^ n);
+                            vmem_write(write_at, value);
+                            for (int p = 0; p < 4; ++p) {
+                                const byte want = (map_mask >> p & 1) ? card_write(r, p, value, latch[p]) : old[p];
+                                ASSERT_EQ(pc::plane(p)[write_at], want)
+                                    << "write mode " << int(mode) << ", function " << int(function) << ", rotate "
+                                    << int(count) << ", bit mask " << int(bit_mask) << ", enable set/reset "
+                                    << int(enable_set_reset) << ", map mask " << int(map_mask) << ", plane " << p
+                                    << (mask_first ? ", map mask first" : ", map mask last")
+                                    << (write_at == read_at ? ", at the read" : ", after the read");
+                            }
+                        }
+}
+
+// The map mask through the index/data pair and in one word give the same
+// writes; the data port reads it back.
+TEST_F(Vga, TheMapMaskByteByByteOrInOneWord) {
+    unchained_13h();
+    for (byte mask = 0; mask < 16; ++mask) {
+        for (bool word_write : {false, true}) {
+            for (int p = 0; p < 4; ++p) pc::plane(p)[40] = 0;
+            if (word_write) {
+                seq(0x02, mask);
+            } else {
+                outp(0x3C4, 0x02);
+                outp(0x3C5, mask);
+            }
+            outp(0x3C4, 0x02);
+            EXPECT_EQ(inp(0x3C5), mask);
+            vmem_write(40, 0x99);
+            for (int p = 0; p < 4; ++p)
+                EXPECT_EQ(pc::plane(p)[40], (mask >> p & 1) ? 0x99 : 0x00)
+                    << "map mask " << int(mask) << (word_write ? " in one word" : " byte by byte") << ", plane " << p;
+        }
+    }
+}
+
 TEST_F(Vga, ReadMapSelectPicksThePlaneRead) {
     unchained_13h();
     for (int p = 0; p < 4; ++p) pc::plane(p)[7] = byte(10 * p);
