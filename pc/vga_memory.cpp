@@ -212,23 +212,45 @@ dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
     return rows > behind ? dword(rows - behind) : 0;
 }
 
+// A row shorter than 16 bytes in one chunk: the source bytes past it count
+// as transparent, so the destination bytes past it are written back as they
+// were.
+void merge_row_chunk(byte* out, const byte* in, bytes16 row_bytes) {
+    bytes16 s, d;
+    std::memcpy(&s, in, sizeof s);
+    std::memcpy(&d, out, sizeof d);
+    s &= row_bytes;
+    d = s | (d & bytes16(s == 0));
+    std::memcpy(out, &d, sizeof d);
+}
+
+// Whether n rows of 'width' bytes from dst, 'step' apart, all lie inside
+// video memory: then no address wraps and a row is a pointer step on.
+bool rows_inside(word dst, std::int64_t step, dword n, dword width) {
+    const std::int64_t last = dst + std::int64_t(n - 1) * step;
+    return n > 0 && std::min<std::int64_t>(dst, last) >= 0 && std::max<std::int64_t>(dst, last) + width <= 0x10000;
+}
+
 // The rows of one plane in order; a row that wraps goes in two runs. A row
-// shorter than 16 bytes goes in one chunk where it can: the source bytes
-// past it (of the rows that follow) count as transparent, so the
-// destination bytes past it are written back as they were.
+// shorter than 16 bytes goes in one chunk where the rows that follow let it
+// be read whole.
 template <class Copy>
 void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows,
                   Copy copy) {
     const dword whole = rows_readable_whole(src_pitch, count, rows);
     const bytes16 row_bytes = whole ? first_bytes(count) : bytes16{};
-    for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
+    const std::int64_t step = std::int16_t(dst_pitch);  // the same addresses, modulo 64 KB
+    dword r = 0;
+    if (rows_inside(dst, step, whole, 16)) {
+        for (byte* out = plane + dst; r < whole; ++r, out += step, src += src_pitch)
+            merge_row_chunk(out, src, row_bytes);
+    } else if (count >= 16 && rows_inside(dst, step, rows, count)) {
+        for (byte* out = plane + dst; r < rows; ++r, out += step, src += src_pitch) copy(out, src, count);
+    }
+    dst = word(dst + r * dst_pitch);
+    for (; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
         if (r < whole && dst + 16 <= 0x10000) {
-            bytes16 s, d;
-            std::memcpy(&s, src, sizeof s);
-            std::memcpy(&d, plane + dst, sizeof d);
-            s &= row_bytes;
-            d = s | (d & bytes16(s == 0));
-            std::memcpy(plane + dst, &d, sizeof d);
+            merge_row_chunk(plane + dst, src, row_bytes);
         } else if (dst + count <= 0x10000) {
             copy(plane + dst, src, count);
         } else {

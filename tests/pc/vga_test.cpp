@@ -296,18 +296,24 @@ TEST_P(BlockForms, StoresMatchTheByteLoop) {
 }
 
 // Sprite blocks: short rows (read as one chunk where the rows that follow
-// allow it), rows across the end of video memory, rows upwards, rows on one
-// line, rows overlapping one another, one source row for all.
+// allow it) and long ones, across the end of video memory, upwards, upwards
+// across its start, rows on one line, rows overlapping one another, one
+// source row for all.
 TEST_P(BlockForms, StoreNzRowsMatchesTheByteLoop) {
     struct Rows {
         word dst, dst_pitch;
         dword src_pitch, count, rows;
     };
     const Rows cases[] = {
-        {16403, 80, 9, 9, 30}, {100, 80, 16, 16, 64},  {7, 80, 40, 33, 10},          {200, 80, 3, 3, 8},
-        {300, 80, 5, 0, 4},    {65366, 80, 12, 12, 6}, {65530, 80, 6, 6, 3},         {5000, word(-80), 10, 10, 20},
-        {1234, 0, 7, 7, 5},    {4000, 3, 10, 10, 12},  {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
-        {20, 80, 24, 6, 10},   {30000, 80, 1, 15, 40},
+        {16403, 80, 9, 9, 30},        {100, 80, 16, 16, 64},
+        {7, 80, 40, 33, 10},          {200, 80, 3, 3, 8},
+        {300, 80, 5, 0, 4},           {65366, 80, 12, 12, 6},
+        {65530, 80, 6, 6, 3},         {5000, word(-80), 10, 10, 20},
+        {1234, 0, 7, 7, 5},           {4000, 3, 10, 10, 12},
+        {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
+        {20, 80, 24, 6, 10},          {30000, 80, 1, 15, 40},
+        {30, word(-80), 10, 10, 5},   {65400, 80, 20, 20, 3},
+        {100, word(-80), 24, 24, 4},
     };
     std::mt19937 rng(5);
     for (Rows c : cases) {
