@@ -273,11 +273,16 @@ void pc::decode_access_plan() {
     plan.from_both = function == 1 || function == 2 ? bits : 0;
     plan.replace = function == 0 && bits == 0xFF;
     const bool planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
-    for (unsigned mask = 0; mask < 16; ++mask) {
-        const bool one = mask && !(mask & (mask - 1));
-        plan.route[mask] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & mask) ? Vga::any_state
-                           : one                                                 ? byte(std::countr_zero(mask))
-                                                                                 : Vga::several_planes;
+    // the routes hang on these alone; the sprites change the mode register often
+    const byte routes_for = planar_mode0 ? byte(0x20 | vga.gc[gc_enable_set_reset]) : 0x40;
+    if (plan.routes_for != routes_for) {
+        plan.routes_for = routes_for;
+        for (unsigned mask = 0; mask < 16; ++mask) {
+            const bool one = mask && !(mask & (mask - 1));
+            plan.route[mask] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & mask) ? Vga::any_state
+                               : one                                                 ? byte(std::countr_zero(mask))
+                                                                                     : Vga::several_planes;
+        }
     }
     plan.read_plane = chain4() || (vga.gc[gc_mode] & 0x08) ? Vga::any_state : vga.gc[gc_read_map];
     plan.write_route = plan.route[vga.seq[seq_map_mask]];
@@ -379,6 +384,10 @@ void vmem_stosw(word dst, word value, dword count) {
     }
     in_runs(dst, 0, bytes, [&](word d, word, dword done, dword n) {
         each_enabled_plane([&](byte* plane) {
+            if (pair[0] == pair[1]) {  // the clear of a mode set
+                std::memset(plane + d, pair[0], n);
+                return;
+            }
             for (dword i = 0; i < n; ++i) plane[d + i] = pair[(done + i) & 1];
         });
     });

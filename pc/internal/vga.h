@@ -51,6 +51,7 @@ struct Vga {
         bool replace;      // every bit from the data: a store
         byte read_plane;   // the plane a read returns in read mode 0, planar; else any_state
         byte write_route;  // route[map mask]
+        byte routes_for;   // what the routes were decoded from (0: not yet)
     } plan;
     static constexpr byte several_planes = 4;  // a direct write to none or more than one
     static constexpr byte any_state = 5;

@@ -341,7 +341,9 @@ TEST_P(BlockForms, StoswMatchesTheByteLoop) {
         word value;
         dword count;
     };
-    for (Fill f : {Fill{0, 0x1234, 65535}, Fill{65535, 0xABCD, 3}, Fill{10, 0x00FF, 40000}}) {
+    // two bytes alike (a clear) and unlike, across the end of video memory too
+    for (Fill f : {Fill{0, 0x1234, 65535}, Fill{65535, 0xABCD, 3}, Fill{10, 0x00FF, 40000}, Fill{7, 0x4545, 30000},
+                   Fill{65530, 0x0000, 10}}) {
         compare([&] { vmem_stosw(f.dst, f.value, f.count); },
                 [&] {
                     for (dword i = 0; i < f.count; ++i) {
