@@ -227,8 +227,9 @@ void merge_row_chunk(byte* out, const byte* in, bytes16 row_bytes) {
 // Whether n rows of 'width' bytes from dst, 'step' apart, all lie inside
 // video memory: then no address wraps and a row is a pointer step on.
 bool rows_inside(word dst, std::int64_t step, dword n, dword width) {
+    if (n == 0) return false;
     const std::int64_t last = dst + std::int64_t(n - 1) * step;
-    return n > 0 && std::min<std::int64_t>(dst, last) >= 0 && std::max<std::int64_t>(dst, last) + width <= 0x10000;
+    return std::min<std::int64_t>(dst, last) >= 0 && std::max<std::int64_t>(dst, last) + width <= 0x10000;
 }
 
 // The rows of one plane in order; a row that wraps goes in two runs. A row
@@ -242,10 +243,10 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
     const std::int64_t step = std::int16_t(dst_pitch);  // the same addresses, modulo 64 KB
     dword r = 0;
     if (rows_inside(dst, step, whole, 16)) {
-        for (byte* out = plane + dst; r < whole; ++r, out += step, src += src_pitch)
-            merge_row_chunk(out, src, row_bytes);
+        for (std::int64_t at = dst; r < whole; ++r, at += step, src += src_pitch)
+            merge_row_chunk(plane + at, src, row_bytes);
     } else if (count >= 16 && rows_inside(dst, step, rows, count)) {
-        for (byte* out = plane + dst; r < rows; ++r, out += step, src += src_pitch) copy(out, src, count);
+        for (std::int64_t at = dst; r < rows; ++r, at += step, src += src_pitch) copy(plane + at, src, count);
     }
     dst = word(dst + r * dst_pitch);
     for (; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
