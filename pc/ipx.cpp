@@ -316,6 +316,8 @@ void get_address(REGS* r, SREGS* s) {
 
 }  // namespace
 
+bool ipx_running = false;
+
 bool ipx_installed() { return drv.link != nullptr; }
 
 bool ipx_installation_check() {
@@ -328,6 +330,7 @@ bool ipx_installation_check() {
         return false;
     }
     drv.started = true;
+    ipx_running = true;
     drv.node = drv.link->node();
     return true;
 }
@@ -369,6 +372,7 @@ void ipx_reset() {
     std::FILE* log = drv.log;
     std::string path = drv.log_path;
     drv = Driver{};
+    ipx_running = false;
     drv.log = log;  // the log outlives a power cycle
     drv.log_path = path;
 }

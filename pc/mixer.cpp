@@ -43,8 +43,8 @@ void Mixer::forget(word source) {
         if (v.source == source) v.busy = false;
 }
 
-// Adds one voice into 'sum', wrapping a looping sound and freeing the voice
-// at the end of one that does not loop.
+// Adds one voice into 'sum' (when there is one), wrapping a looping sound
+// and freeing the voice at the end of one that does not loop.
 void Mixer::play(Voice& v, int* sum, int samples) {
     int done = 0;
     while (v.busy && done < samples) {
@@ -54,7 +54,8 @@ void Mixer::play(Voice& v, int* sum, int samples) {
             v.busy = false;
             return;
         }
-        for (int i = 0; i < count; ++i) sum[done + i] += s[i];
+        if (sum)
+            for (int i = 0; i < count; ++i) sum[done + i] += s[i];
         done += count;
         v.pos += dword(count);
         if (v.pos < v.length) continue;
@@ -69,10 +70,12 @@ void Mixer::mix(std::int8_t* out, int samples) {
     // whatever block the host asks for.
     for (int at = 0; at < samples; at += piece) {
         int n = std::min(piece, samples - at);
-        int sum[piece] = {};
+        int sum[piece];
+        if (out) std::fill_n(sum, n, 0);
         if (output_)
-            for (Voice& v : voice_) play(v, sum, n);
-        for (int i = 0; i < n; ++i) out[at + i] = std::int8_t(std::clamp(sum[i], -128, 127));
+            for (Voice& v : voice_) play(v, out ? sum : nullptr, n);
+        if (out)
+            for (int i = 0; i < n; ++i) out[at + i] = std::int8_t(std::clamp(sum[i], -128, 127));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
+#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 
 namespace pc {
@@ -13,14 +14,15 @@ namespace {
 
 byte pic_mask;
 bool interrupts_enabled = true;
-bool status_read_before = false;
-std::uint64_t status_read_at = 0;
+constexpr std::uint64_t not_read = UINT64_MAX;  // a dot the clock never reaches
+std::uint64_t status_read_at = not_read;
 std::uint64_t status_frame = 0;  // the start of the frame of the last read
 int status_segment = 0;          // and its segment of the status table
 
-byte read_status() {
+// A read after time went by, or one that crosses into the next frame.
+[[gnu::noinline]] byte read_status_slow() {
     std::uint64_t now = clock_dots();
-    if (status_read_before && status_read_at == now) {
+    if (status_read_at == now) {
         if (++status_segment == status_segments) {
             status_segment = 0;
             status_frame += dots_per_frame;
@@ -32,9 +34,25 @@ byte read_status() {
         status_frame = now - in_frame;
         status_segment = status_segment_at(in_frame);
     }
-    status_read_before = true;
     status_read_at = now;
     return status_table[status_segment].status;
+}
+
+// The busy wait's step inside a frame, kept to a few loads and stores: with
+// no retrace on the way and no network interrupt, only the clock moves. The
+// table's last entry starts the next frame, so it goes the slow way.
+byte read_status() {
+    const int next = status_segment + 1;
+    if (status_read_at == clock_dots() && !ipx_running) {
+        const std::uint64_t at = status_frame + status_table[next].start;
+        if (at < clock_state.next_frame) {
+            status_segment = next;
+            status_read_at = at;
+            clock_state.now = at;
+            return status_table[next].status;
+        }
+    }
+    return read_status_slow();
 }
 
 }  // namespace
@@ -44,7 +62,7 @@ bool keyboard_masked() { return (pic_mask & 0x02) || !interrupts_enabled; }
 void ports_reset() {
     pic_mask = 0xB8;  // timer, keyboard, cascade and floppy open; serial and printer lines masked
     interrupts_enabled = true;
-    status_read_before = false;
+    status_read_at = not_read;
 }
 
 }  // namespace pc
@@ -91,7 +109,10 @@ byte inp(word port) {
     switch (port) {
     case 0x3C4:
         vga.seq_index = byte(value);
-        seq_write(byte(value >> 8));
+        if (byte(value) == seq_map_mask)
+            map_mask_write(byte(value >> 8));
+        else
+            seq_write(byte(value >> 8));
         return;
     case 0x3CE:
         vga.gc_index = byte(value);

@@ -18,7 +18,7 @@ void gc_write(byte value) {
         0xFF,  // 08h bit mask: bits taken from the data, the rest from the latch
     };
     if (vga.gc_index < 9) vga.gc[vga.gc_index] = value & widths[vga.gc_index];
-    decode_write_plan();
+    decode_access_plan();
 }
 
 }  // namespace pc

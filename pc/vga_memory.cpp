@@ -27,6 +27,12 @@ byte combine(int function, byte data, byte latch) {
     }
 }
 
+// What a plane gets from a direct write.
+byte direct_byte(const Vga::AccessPlan& plan, byte value, byte latch) {
+    return byte((value & plan.from_data) ^ (latch & plan.from_latch) ^ (value & latch & plan.from_both));
+}
+byte direct_byte(byte value, byte latch) { return direct_byte(vga.plan, value, latch); }
+
 // The byte plane p receives in write modes 0, 2 and 3.
 byte plane_data(int p, byte value, byte& mask) {
     byte set_reset = (vga.gc[gc_set_reset] >> p & 1) ? 0xFF : 0x00;
@@ -60,6 +66,36 @@ void write_planes(word offset, byte value, byte planes_enabled) {
     }
 }
 
+// Latch p before a write to addr. Mostly the read just before was at addr:
+// the byte is then loaded without waiting for the stored latch address.
+byte latch_for(int p, word addr) {
+    if (!(vga.latch_pending >> p & 1)) return vga.latch[p];
+    vga.latch_pending = byte(vga.latch_pending & ~(1u << p));
+    const word at = vga.latch_at;
+    const byte taken = __builtin_expect(at == addr, 1) ? vga.planes[p][addr] : vga.planes[p][at];
+    vga.latch[p] = taken;
+    return taken;
+}
+
+// Chained memory and read mode 1.
+[[gnu::noinline]] byte read_any_state(word addr) {
+    const bool chained = chain4();
+    const word offset = chained ? word(addr & ~3) : addr;
+    vga.latch_at = offset;
+    vga.latch_pending = 0x0F;
+    if (chained) return vga.planes[addr & 3][offset];
+    take_latches(0x0F);
+    // read mode 1: a bit is 1 where every plane that counts matches the
+    // colour compare value
+    byte result = 0xFF;
+    for (int p = 0; p < 4; ++p) {
+        if (!(vga.gc[gc_color_dont_care] >> p & 1)) continue;
+        byte want = (vga.gc[gc_color_compare] >> p & 1) ? 0xFF : 0x00;
+        result &= byte(~(vga.latch[p] ^ want));
+    }
+    return result;
+}
+
 // Out of line, so that the common write keeps to a few registers.
 [[gnu::noinline]] void write_any_state(word addr, byte value) {
     byte enabled = vga.seq[seq_map_mask];
@@ -72,12 +108,9 @@ void write_planes(word offset, byte value, byte planes_enabled) {
     write_planes(offset, value, enabled);
 }
 
-// The register state of a plain store: write mode 0, replace, no rotation,
-// no set/reset on an enabled plane, every bit from the data, planar memory.
-bool plain_store() {
-    return write_mode() == 0 && vga.gc[gc_data_rotate] == 0 && vga.gc[gc_bit_mask] == 0xFF &&
-           (vga.gc[gc_enable_set_reset] & vga.seq[seq_map_mask]) == 0 && !chain4();
-}
+// The register state of a plain store: a direct write that replaces every
+// bit.
+bool plain_store() { return vga.plan.write_route != Vga::any_state && vga.plan.replace; }
 
 // Calls f(dst, src, done, n) for runs in which neither address wraps.
 template <class F>
@@ -179,23 +212,46 @@ dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
     return rows > behind ? dword(rows - behind) : 0;
 }
 
+// A row shorter than 16 bytes in one chunk: the source bytes past it count
+// as transparent, so the destination bytes past it are written back as they
+// were.
+void merge_row_chunk(byte* out, const byte* in, bytes16 row_bytes) {
+    bytes16 s, d;
+    std::memcpy(&s, in, sizeof s);
+    std::memcpy(&d, out, sizeof d);
+    s &= row_bytes;
+    d = s | (d & bytes16(s == 0));
+    std::memcpy(out, &d, sizeof d);
+}
+
+// Whether n rows of 'width' bytes from dst, 'step' apart, all lie inside
+// video memory: then no address wraps and a row is a pointer step on.
+bool rows_inside(word dst, std::int64_t step, dword n, dword width) {
+    if (n == 0) return false;
+    const std::int64_t last = dst + std::int64_t(n - 1) * step;
+    return std::min<std::int64_t>(dst, last) >= 0 && std::max<std::int64_t>(dst, last) + width <= 0x10000;
+}
+
 // The rows of one plane in order; a row that wraps goes in two runs. A row
-// shorter than 16 bytes goes in one chunk where it can: the source bytes
-// past it (of the rows that follow) count as transparent, so the
-// destination bytes past it are written back as they were.
+// shorter than 16 bytes goes in one chunk where the rows that follow let it
+// be read whole.
 template <class Copy>
 void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows,
                   Copy copy) {
     const dword whole = rows_readable_whole(src_pitch, count, rows);
     const bytes16 row_bytes = whole ? first_bytes(count) : bytes16{};
-    for (dword r = 0; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
+    const std::int64_t step = std::int16_t(dst_pitch);  // the same addresses, modulo 64 KB
+    dword r = 0;
+    if (rows_inside(dst, step, whole, 16)) {
+        for (std::int64_t at = dst; r < whole; ++r, at += step, src += src_pitch)
+            merge_row_chunk(plane + at, src, row_bytes);
+    } else if (count >= 16 && rows_inside(dst, step, rows, count)) {
+        for (std::int64_t at = dst; r < rows; ++r, at += step, src += src_pitch) copy(plane + at, src, count);
+    }
+    dst = word(dst + r * dst_pitch);
+    for (; r < rows; ++r, dst = word(dst + dst_pitch), src += src_pitch) {
         if (r < whole && dst + 16 <= 0x10000) {
-            bytes16 s, d;
-            std::memcpy(&s, src, sizeof s);
-            std::memcpy(&d, plane + dst, sizeof d);
-            s &= row_bytes;
-            d = s | (d & bytes16(s == 0));
-            std::memcpy(plane + dst, &d, sizeof d);
+            merge_row_chunk(plane + dst, src, row_bytes);
         } else if (dst + count <= 0x10000) {
             copy(plane + dst, src, count);
         } else {
@@ -207,49 +263,62 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
 }  // namespace
 }  // namespace pc
 
-void pc::decode_write_plan() {
-    Vga::WritePlan& plan = vga.plan;
-    plan.function = vga.gc[gc_data_rotate] >> 3 & 0x03;
-    plan.mask = vga.gc[gc_bit_mask];
-    plan.planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
-    decode_map_mask();
+void pc::decode_access_plan() {
+    Vga::AccessPlan& plan = vga.plan;
+    // replace d, AND d&l, OR d^l^(d&l), XOR d^l, in the bits of the bit
+    // mask; the latch gives the others
+    const int function = vga.gc[gc_data_rotate] >> 3 & 0x03;
+    const byte bits = vga.gc[gc_bit_mask];
+    plan.from_data = function == 1 ? 0 : bits;
+    plan.from_latch = byte((function >= 2 ? bits : 0) | ~bits);
+    plan.from_both = function == 1 || function == 2 ? bits : 0;
+    plan.replace = function == 0 && bits == 0xFF;
+    const bool planar_mode0 = !chain4() && write_mode() == 0 && !(vga.gc[gc_data_rotate] & 0x07);
+    // the routes hang on these alone; the sprites change the mode register often
+    const byte routes_for = planar_mode0 ? byte(0x20 | vga.gc[gc_enable_set_reset]) : 0x40;
+    if (plan.routes_for != routes_for) {
+        plan.routes_for = routes_for;
+        for (unsigned mask = 0; mask < 16; ++mask) {
+            const bool one = mask && !(mask & (mask - 1));
+            plan.route[mask] = !planar_mode0 || (vga.gc[gc_enable_set_reset] & mask) ? Vga::any_state
+                               : one                                                 ? byte(std::countr_zero(mask))
+                                                                                     : Vga::several_planes;
+        }
+    }
+    plan.read_plane = chain4() || (vga.gc[gc_mode] & 0x08) ? Vga::any_state : vga.gc[gc_read_map];
+    plan.write_route = plan.route[vga.seq[seq_map_mask]];
 }
 
 using namespace pc;
 
 byte vmem_read(word addr) {
-    const bool chained = chain4();
-    const byte mode = vga.gc[gc_mode];
-    const word offset = chained ? word(addr & ~3) : addr;
-    vga.latch_at = offset;
-    vga.latch_pending = 0x0F;
-    if (chained) return vga.planes[addr & 3][offset];
-    if (!(mode & 0x08)) return vga.planes[vga.gc[gc_read_map]][offset];
-    take_latches(0x0F);
-    // read mode 1: a bit is 1 where every plane that counts matches the
-    // colour compare value
-    byte result = 0xFF;
-    for (int p = 0; p < 4; ++p) {
-        if (!(vga.gc[gc_color_dont_care] >> p & 1)) continue;
-        byte want = (vga.gc[gc_color_compare] >> p & 1) ? 0xFF : 0x00;
-        result &= byte(~(vga.latch[p] ^ want));
+    const byte plane = vga.plan.read_plane;
+    if (plane != Vga::any_state) {
+        vga.latch_at = addr;
+        vga.latch_pending = 0x0F;
+        return vga.planes[plane][addr];
     }
-    return result;
+    return read_any_state(addr);
 }
 
 void vmem_write(word addr, byte value) {
     picture_changed();
-    // a copy: the byte stores below may alias the registers
-    const Vga::WritePlan plan = vga.plan;
-    if (!plan.direct) {
+    const byte route = vga.plan.write_route;
+    if (route < 4) {  // a pixel of the unchained mode
+        vga.planes[route][addr] = direct_byte(value, latch_for(route, addr));
+        return;
+    }
+    if (route == Vga::any_state) {
         write_any_state(addr, value);
         return;
     }
-    take_latches(plan.enabled);
-    for (unsigned left = plan.enabled; left; left &= left - 1) {
+    const byte enabled = vga.seq[seq_map_mask];
+    take_latches(enabled);
+    // the byte stores below may alias the plan
+    const Vga::AccessPlan plan = vga.plan;
+    for (unsigned left = enabled; left; left &= left - 1) {
         const int p = std::countr_zero(left);
-        const byte latch = vga.latch[p];
-        vga.planes[p][addr] = byte((combine(plan.function, value, latch) & plan.mask) | (latch & ~plan.mask));
+        vga.planes[p][addr] = direct_byte(plan, value, vga.latch[p]);
     }
 }
 
@@ -316,6 +385,10 @@ void vmem_stosw(word dst, word value, dword count) {
     }
     in_runs(dst, 0, bytes, [&](word d, word, dword done, dword n) {
         each_enabled_plane([&](byte* plane) {
+            if (pair[0] == pair[1]) {  // the clear of a mode set
+                std::memset(plane + d, pair[0], n);
+                return;
+            }
             for (dword i = 0; i < n; ++i) plane[d + i] = pair[(done + i) & 1];
         });
     });

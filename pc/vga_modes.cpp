@@ -99,7 +99,7 @@ void load_registers(const ModeTable& t) {
     std::memcpy(vga.seq, t.seq, sizeof vga.seq);
     std::memcpy(vga.crtc, t.crtc, sizeof vga.crtc);
     std::memcpy(vga.gc, t.gc, sizeof vga.gc);
-    decode_write_plan();
+    decode_access_plan();
     vga_frame_start();
 }
 

@@ -14,8 +14,7 @@ void seq_write(byte value) {
         vga.seq[seq_clocking] = value & 0x3D;
         break;
     case seq_map_mask:  // bit p enables writes to plane p
-        vga.seq[seq_map_mask] = value & 0x0F;
-        decode_map_mask();
+        map_mask_write(value);
         return;
     case 0x03:  // character map select (text fonts)
         vga.seq[0x03] = value & 0x3F;
@@ -26,7 +25,7 @@ void seq_write(byte value) {
         break;
     default: break;
     }
-    decode_write_plan();
+    decode_access_plan();
 }
 
 }  // namespace pc

@@ -25,7 +25,11 @@ void HeadlessHost::retrace(std::uint64_t frame) {
 }
 
 bool HeadlessHost::audio_open(int rate, int block, const pc::AudioPull& pull) {
-    if (options_.wav.empty()) return Host::audio_open(rate, block, pull);
+    if (options_.wav.empty()) {
+        // the machine's own output, unless a host around this one listens
+        if (&pc::host() != this) return Host::audio_open(rate, block, pull);
+        return Host::audio_open(rate, block, [pull](std::int8_t*, int n) { pull(nullptr, n); });
+    }
     if (!wav_) {
         wav_ = std::make_unique<WavWriter>(options_.wav, rate);
         if (!wav_->ok()) std::fprintf(stderr, "machine: cannot write %s\n", options_.wav.c_str());

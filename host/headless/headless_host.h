@@ -1,6 +1,7 @@
 // The headless host: no window and no sound device, only the virtual clock,
 // which jumps ahead whenever the program waits. With --wav the sound output
-// is written as the clock passes. With --realtime the clock is paced to
+// is written as the clock passes; without, nobody hears it and the sound
+// card only moves on through it. With --realtime the clock is paced to
 // real time, as in the window, for play over a network.
 #pragma once
 #include <chrono>

@@ -25,7 +25,7 @@ void deliver_frames(std::uint64_t dot);
 inline void wait_until(std::uint64_t dot) {
     if (dot >= clock_state.next_frame) deliver_frames(dot);
     if (dot > clock_state.now) clock_state.now = dot;
-    ipx_interrupt();
+    if (ipx_running) ipx_interrupt();
 }
 void wait_next_frame();
 void clock_reset();

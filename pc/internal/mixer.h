@@ -40,7 +40,7 @@ public:
     void forget(word source);
 
     // The next block: the sum of the playing voices, clipped; silence while
-    // the output is off.
+    // the output is off. A null 'out' only moves the voices on.
     void mix(std::int8_t* out, int samples);
 
 private:

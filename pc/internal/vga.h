@@ -34,17 +34,27 @@ struct Vga {
     word latch_at;
     byte latch_pending;  // bit p: latch p is still to be taken
 
-    // How a CPU write goes, decoded from the Sequencer and Graphics
-    // Controller whenever one of their registers is written.
-    struct WritePlan {
-        // write mode 0, no rotation, no set/reset on an enabled plane,
-        // planar memory: the CPU byte combined with the latch under the mask
-        bool direct;
-        bool planar_mode0;  // the same, whatever the map mask
-        byte enabled;       // map mask
-        byte function;      // 0 replace, 1 AND, 2 OR, 3 XOR with the latch
-        byte mask;          // bit mask
+    // How a CPU access goes, decoded from the Sequencer and Graphics
+    // Controller whenever one of their registers other than the map mask is
+    // written: the map mask, which the drawing loops write before every
+    // pixel, only picks an entry.
+    struct AccessPlan {
+        // By map mask: a write in write mode 0, unrotated, with no set/reset
+        // on an enabled plane, to planar memory (a direct write: the CPU
+        // byte combined with the latch under the bit mask) goes to the one
+        // plane given, or to several_planes; any other goes as any_state.
+        byte route[16];
+        // A direct write gives (data & from_data) ^ (latch & from_latch) ^
+        // (data & latch & from_both): the function (replace, AND, OR, XOR)
+        // and the bit mask in three masks.
+        byte from_data, from_latch, from_both;
+        bool replace;      // every bit from the data: a store
+        byte read_plane;   // the plane a read returns in read mode 0, planar; else any_state
+        byte write_route;  // route[map mask]
+        byte routes_for;   // what the routes were decoded from (0: not yet)
     } plan;
+    static constexpr byte several_planes = 4;  // a direct write to none or more than one
+    static constexpr byte any_state = 5;
 
     byte seq_index;
     byte seq[5];
@@ -103,14 +113,16 @@ enum : byte {
 };
 
 void seq_write(byte value);
-void gc_write(byte value);
-// After any change of the Sequencer or Graphics Controller registers.
-void decode_write_plan();
-// After a change of the map mask alone: the drawing loops' register write.
-inline void decode_map_mask() {
-    vga.plan.enabled = vga.seq[seq_map_mask];
-    vga.plan.direct = vga.plan.planar_mode0 && !(vga.gc[gc_enable_set_reset] & vga.plan.enabled);
+// Sequencer register 02h, the drawing loops' register write: its route
+// only is picked from the plan.
+inline void map_mask_write(byte value) {
+    vga.seq[seq_map_mask] = value & 0x0F;
+    vga.plan.write_route = vga.plan.route[value & 0x0F];
 }
+void gc_write(byte value);
+// After any change of the Sequencer or Graphics Controller registers but
+// the map mask.
+void decode_access_plan();
 void crtc_write(byte value);
 // Input Status 1 over a frame, from the start of its retrace: the dot at
 // which each segment starts and what the port reads during it. The beam's

@@ -1,6 +1,8 @@
 // The machine's sound output: a mono stream of 8-bit signed samples. The
 // host calls 'pull' for each block it plays: on its audio thread in the
-// window host, on the virtual clock in the headless host.
+// window host, on the virtual clock in the headless host. A null 'out' is a
+// block nobody hears: the output moves on through it all the same, every
+// sound as far on as if it had been mixed.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 // The transport: the start-up report, the packet on the wire, the receive
 // slots as the driver fills them, and what the driver refuses to deliver.
 #include "net/reseau.h"
+#include "pc/ports.h"
 #include "station.h"
 
 namespace {
@@ -185,6 +186,31 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
         b.lien->send(d.data(), d.size());
         ipxrelenquishcontrol();
         EXPECT_EQ(recb[0].inuse == 0, c.arrive);
+    }
+}
+
+// A busy poll of the beam is a wait too: a packet sent between two polls
+// is in its slot after the second, inside a frame as at the poll that
+// reaches the next retrace.
+TEST_F(Transport, APacketArrivesAtTheNextPollOfTheBeam) {
+    initipx();
+    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    b.emet = false;  // only the packet of the test
+    constexpr int polls_to_the_last_blanking = 800;
+    for (bool to_the_retrace : {false, true}) {
+        SCOPED_TRACE(to_the_retrace ? "the poll that reaches the retrace" : "a poll inside the frame");
+        while (!(inp(0x3DA) & 0x08)) {}
+        while (inp(0x3DA) & 0x08) {}
+        if (to_the_retrace)
+            for (int i = 0; i < polls_to_the_last_blanking; ++i) inp(0x3DA);
+        prepecb(0);
+        const std::uint64_t f = pc::frame_count();
+        const pc::datagram d = paquet(b.rec, b.noeud);
+        b.lien->send(d.data(), d.size());
+        EXPECT_NE(recb[0].inuse, 0);
+        EXPECT_EQ(inp(0x3DA) & 0x08, to_the_retrace ? 0x08 : 0x00);
+        EXPECT_EQ(recb[0].inuse, 0);
+        EXPECT_EQ(pc::frame_count(), f + (to_the_retrace ? 1 : 0));
     }
 }
 

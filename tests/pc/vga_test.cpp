@@ -100,6 +100,105 @@ TEST_F(Vga, WritesCombineTheCpuByteLatchAndBitMask) {
     }
 }
 
+// The card's write, from its register file: what plane p gets from the CPU
+// byte, its latch and the Graphics Controller.
+struct WriteRegisters {
+    byte map_mask, mode, rotate, bit_mask, set_reset, enable_set_reset;
+};
+
+byte card_write(const WriteRegisters& r, int p, byte value, byte latch) {
+    if (!(r.map_mask >> p & 1)) return latch;  // the caller keeps the old byte
+    if (r.mode == 1) return latch;
+    const int n = r.rotate & 7;
+    const byte rotated = byte(value >> n | value << (8 - n));
+    const byte set_reset = (r.set_reset >> p & 1) ? 0xFF : 0x00;
+    byte data = rotated, mask = r.bit_mask;
+    if (r.mode == 0 && (r.enable_set_reset >> p & 1)) data = set_reset;
+    if (r.mode == 2) data = (value >> p & 1) ? 0xFF : 0x00;
+    if (r.mode == 3) {
+        data = set_reset;
+        mask &= rotated;
+    }
+    static constexpr byte (*functions[4])(byte, byte) = {
+        [](byte d, byte) { return d; },
+        [](byte d, byte l) { return byte(d & l); },
+        [](byte d, byte l) { return byte(d | l); },
+        [](byte d, byte l) { return byte(d ^ l); },
+    };
+    data = functions[r.rotate >> 3 & 3](data, latch);
+    return byte((data & mask) | (latch & ~mask));
+}
+
+// One byte written after a read, in every write mode and function, under
+// every map mask: the plan decoded from the registers must write what the
+// card writes, whether the map mask was written before the other registers
+// or after them, and whether the read was at the written address or not.
+TEST_F(Vga, EveryWriteUnderEveryMapMaskIsTheCards) {
+    unchained_13h();
+    int n = 0;
+    for (byte mode = 0; mode < 4; ++mode)
+        for (byte function = 0; function < 4; ++function)
+            for (byte count : {0, 3})
+                for (byte bit_mask : {0xFF, 0x3C})
+                    for (byte enable_set_reset : {0x00, 0x05})
+                        for (byte map_mask = 0; map_mask < 16; ++map_mask, ++n) {
+                            const WriteRegisters r{map_mask, mode, byte(function << 3 | count),
+                                                   bit_mask, 0x06, enable_set_reset};
+                            const bool mask_first = n % 2 == 0;
+                            const word read_at = 700, write_at = n % 3 == 0 ? 700 : 701;
+                            byte latch[4], old[4];
+                            for (int p = 0; p < 4; ++p) {
+                                latch[p] = pc::plane(p)[read_at] = byte(0x5A + 37 * p + n);
+                                old[p] = pc::plane(p)[write_at];
+                            }
+                            // from the plainest state, whose plan writes straight to the planes
+                            gc(0x05, 0x40);
+                            gc(0x01, 0x00);
+                            if (mask_first) seq(0x02, map_mask);
+                            gc(0x05, byte(0x40 | mode));
+                            gc(0x03, r.rotate);
+                            gc(0x08, bit_mask);
+                            gc(0x00, r.set_reset);
+                            gc(0x01, enable_set_reset);
+                            if (!mask_first) seq(0x02, map_mask);
+                            vmem_read(read_at);
+                            const byte value = byte(0xC3 ^ n);
+                            vmem_write(write_at, value);
+                            for (int p = 0; p < 4; ++p) {
+                                const byte want = (map_mask >> p & 1) ? card_write(r, p, value, latch[p]) : old[p];
+                                ASSERT_EQ(pc::plane(p)[write_at], want)
+                                    << "write mode " << int(mode) << ", function " << int(function) << ", rotate "
+                                    << int(count) << ", bit mask " << int(bit_mask) << ", enable set/reset "
+                                    << int(enable_set_reset) << ", map mask " << int(map_mask) << ", plane " << p
+                                    << (mask_first ? ", map mask first" : ", map mask last")
+                                    << (write_at == read_at ? ", at the read" : ", after the read");
+                            }
+                        }
+}
+
+// The map mask through the index/data pair and in one word give the same
+// writes; the data port reads it back.
+TEST_F(Vga, TheMapMaskByteByByteOrInOneWord) {
+    unchained_13h();
+    for (byte mask = 0; mask < 16; ++mask) {
+        for (bool word_write : {false, true}) {
+            for (int p = 0; p < 4; ++p) pc::plane(p)[40] = 0;
+            if (word_write) {
+                seq(0x02, mask);
+            } else {
+                outp(0x3C4, 0x02);
+                outp(0x3C5, mask);
+            }
+            outp(0x3C4, 0x02);
+            EXPECT_EQ(inp(0x3C5), mask);
+            vmem_write(40, 0x99);
+            for (int p = 0; p < 4; ++p)
+                EXPECT_EQ(pc::plane(p)[40], (mask >> p & 1) ? 0x99 : 0x00)
+                    << "map mask " << int(mask) << (word_write ? " in one word" : " byte by byte") << ", plane " << p;
+        }
+    }
+}
+
 TEST_F(Vga, ReadMapSelectPicksThePlaneRead) {
     unchained_13h();
     for (int p = 0; p < 4; ++p) pc::plane(p)[7] = byte(10 * p);
@@ -197,18 +296,24 @@ TEST_P(BlockForms, StoresMatchTheByteLoop) {
 }
 
 // Sprite blocks: short rows (read as one chunk where the rows that follow
-// allow it), rows across the end of video memory, rows upwards, rows on one
-// line, rows overlapping one another, one source row for all.
+// allow it) and long ones, across the end of video memory, upwards, upwards
+// across its start, rows on one line, rows overlapping one another, one
+// source row for all.
 TEST_P(BlockForms, StoreNzRowsMatchesTheByteLoop) {
     struct Rows {
         word dst, dst_pitch;
         dword src_pitch, count, rows;
     };
     const Rows cases[] = {
-        {16403, 80, 9, 9, 30}, {100, 80, 16, 16, 64},  {7, 80, 40, 33, 10},          {200, 80, 3, 3, 8},
-        {300, 80, 5, 0, 4},    {65366, 80, 12, 12, 6}, {65530, 80, 6, 6, 3},         {5000, word(-80), 10, 10, 20},
-        {1234, 0, 7, 7, 5},    {4000, 3, 10, 10, 12},  {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
-        {20, 80, 24, 6, 10},   {30000, 80, 1, 15, 40},
+        {16403, 80, 9, 9, 30},        {100, 80, 16, 16, 64},
+        {7, 80, 40, 33, 10},          {200, 80, 3, 3, 8},
+        {300, 80, 5, 0, 4},           {65366, 80, 12, 12, 6},
+        {65530, 80, 6, 6, 3},         {5000, word(-80), 10, 10, 20},
+        {1234, 0, 7, 7, 5},           {4000, 3, 10, 10, 12},
+        {4000, word(-5), 10, 10, 12}, {9000, 80, 0, 11, 4},
+        {20, 80, 24, 6, 10},          {30000, 80, 1, 15, 40},
+        {30, word(-80), 10, 10, 5},   {65400, 80, 20, 20, 3},
+        {100, word(-80), 24, 24, 4},
     };
     std::mt19937 rng(5);
     for (Rows c : cases) {
@@ -236,7 +341,9 @@ TEST_P(BlockForms, StoswMatchesTheByteLoop) {
         word value;
         dword count;
     };
-    for (Fill f : {Fill{0, 0x1234, 65535}, Fill{65535, 0xABCD, 3}, Fill{10, 0x00FF, 40000}}) {
+    // two bytes alike (a clear) and unlike, across the end of video memory too
+    for (Fill f : {Fill{0, 0x1234, 65535}, Fill{65535, 0xABCD, 3}, Fill{10, 0x00FF, 40000}, Fill{7, 0x4545, 30000},
+                   Fill{65530, 0x0000, 10}}) {
         compare([&] { vmem_stosw(f.dst, f.value, f.count); },
                 [&] {
                     for (dword i = 0; i < f.count; ++i) {

@@ -113,6 +113,20 @@ TEST_F(MixerTest, ForgottenOrVanishedSoundFallsSilent) {
     EXPECT_EQ(block(2), Samples(2, 0));
 }
 
+// Blocks nobody hears move the voices on as mixed ones do: a sound ends, a
+// loop wraps, a voice comes free at the same sample.
+TEST_F(MixerTest, UnheardBlocksMoveTheVoicesOnAsHeardOnes) {
+    word looped = add({1, 2, 3}), once = add(Samples(700, 10));
+    start(looped, 0, true);
+    start(once, 1);
+    mixer.mix(nullptr, 600);  // more than one mixing piece
+    EXPECT_EQ(block(4), (Samples{1 + 10, 2 + 10, 3 + 10, 1 + 10}));
+    mixer.mix(nullptr, 95);
+    EXPECT_EQ(block(3), (Samples{1 + 10, 2, 3})) << "the sound ends with its 700th sample";
+    for (int i = 0; i < pc::Mixer::voices - 1; ++i) EXPECT_TRUE(start(once, 1));
+    EXPECT_FALSE(start(once, 1)) << "its voice came free, the loop's did not";
+}
+
 TEST_F(MixerTest, OutputOffIsSilentAndTakesNoVoice) {
     word s = add(Samples(16, 5));
     start(s, 0);
