@@ -135,19 +135,16 @@ void Presenter::draw_framebuffer() {
     in.indices = indices_.data();
     place(in.w, in.h, surface->w, surface->h);
     if (shown_.w <= 0 || shown_.h <= 0) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (window_changed_) SDL_FillRect(surface, nullptr, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     auto* top_left = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(shown_.y) * surface->pitch +
                      std::size_t(shown_.x) * surface->format->BytesPerPixel;
-    // the framebuffer keeps what was drawn into it: of an unchanged window
-    // only the pixels of changed source pixels are drawn again
-    const auto draw = window_changed_ ? &SmoothScaler::scale : &SmoothScaler::rescale;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        (scaler_.*draw)(in, reinterpret_cast<std::uint32_t*>(top_left), surface->pitch / 4, shown_.w, shown_.h);
+        scaler_.scale(in, reinterpret_cast<std::uint32_t*>(top_left), surface->pitch / 4, shown_.w, shown_.h);
     } else {
         converted_.resize(std::size_t(shown_.w) * shown_.h);
-        (scaler_.*draw)(in, converted_.data(), shown_.w, shown_.w, shown_.h);
+        scaler_.scale(in, converted_.data(), shown_.w, shown_.w, shown_.h);
         SDL_ConvertPixels(shown_.w, shown_.h, SDL_PIXELFORMAT_RGB888, converted_.data(), shown_.w * 4, format, top_left,
                           surface->pitch);
     }

@@ -1,7 +1,7 @@
 // The window's one-pass scaling against the two passes it stands for:
 // nearest-neighbour enlargement by the sharp factor, then linear filtering
 // at each output pixel's centre, clamped at the edges; and, to the bit,
-// against the pass as it was first written, whole and redrawn in part.
+// against the pass as it was first written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,7 +133,7 @@ const Size sizes[] = {
     {320, 200, 1280, 800},   // square pixels, a whole factor
     {640, 400, 960, 720},    // the VBE mode
     {320, 200, 200, 150},    // smaller than the card
-    {320, 200, 120, 90},     // less than half: source pixels no output pixel samples
+    {320, 200, 120, 90},     // less than half
     {7, 5, 64, 31},
 };
 // clang-format on
@@ -172,56 +172,6 @@ TEST_P(SmoothScalerTest, GivesThePictureOfThePassAsFirstWritten) {
     EXPECT_EQ(fb.wrong(as_first_written(card, s.dw, s.dh)), 0);
 }
 
-// Changes from one picture to the next, the colours kept.
-enum class Change { none, corners, middle, row, column, snow, all };
-
-// The next picture.
-void change(Card& card, Change c) {
-    std::mt19937 random(5);
-    auto flip = [&](int x, int y) { card.indices[std::size_t(y) * card.w + x] ^= 0x5A; };
-    switch (c) {
-    case Change::none: break;
-    case Change::corners:
-        for (int y : {0, card.h - 1})
-            for (int x : {0, card.w - 1}) flip(x, y);
-        break;
-    case Change::middle: flip(card.w / 2, card.h / 2); break;
-    case Change::row:
-        for (int x = 0; x < card.w; ++x) flip(x, card.h / 3);
-        break;
-    case Change::column:
-        for (int y = 0; y < card.h; ++y) flip(card.w / 3, y);
-        break;
-    case Change::snow:  // a few pixels in a hundred, one by one and side by side
-        for (int n = card.w * card.h / 30; n > 0; --n) {
-            int x = int(random() % (card.w - 1)), y = int(random() % card.h);
-            flip(x, y);
-            if (n % 3 == 0) flip(x + 1, y);
-        }
-        break;
-    case Change::all:
-        for (auto& i : card.indices) i = std::uint8_t(~i);
-        break;
-    }
-}
-
-// After a whole picture, the next drawn in part gives the whole next one.
-TEST_P(SmoothScalerTest, RedrawsInPartThePictureDrawnWhole) {
-    const Size s = GetParam();
-    for (Change c :
-         {Change::none, Change::corners, Change::middle, Change::row, Change::column, Change::snow, Change::all}) {
-        Card card(s.w, s.h, 3);
-        Framebuffer fb(s.dw, s.dh);
-        host::SmoothScaler scaler;
-        scaler.scale(card.picture(), fb.pixels.data(), fb.pitch, s.dw, s.dh);
-        for (int step = 0; step < 3; ++step) {  // changes on changes, back and forth
-            change(card, c);
-            scaler.rescale(card.picture(), fb.pixels.data(), fb.pitch, s.dw, s.dh);
-            ASSERT_EQ(fb.wrong(as_first_written(card, s.dw, s.dh)), 0) << "change " << int(c) << " step " << step;
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Sizes, SmoothScalerTest, ::testing::ValuesIn(sizes));
 
 // A flat picture stays flat: no seam where the pass blends two rows or columns.
@@ -233,42 +183,6 @@ TEST(SmoothScaler, KeepsAFlatPictureFlat) {
     host::SmoothScaler scaler;
     scaler.scale(card.picture(), out.data(), 960, 960, 720);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::uint32_t c) { return c == 0x123456; }));
-}
-
-// What a redraw in part writes: the few pixels a changed source pixel
-// reaches; everything when the colours, the sizes or the framebuffer are
-// not those of the last call.
-TEST(SmoothScaler, RedrawsOnlyWhatAChangeReaches) {
-    constexpr std::uint32_t mark = 0xFF000000;  // in no pixel the pass writes
-    enum class Since { one_pixel, colours, sizes, framebuffer };
-    for (Since since : {Since::one_pixel, Since::colours, Since::sizes, Since::framebuffer}) {
-        Card card(320, 200, 2);
-        Framebuffer fb(960, 720), other(960, 720);
-        host::SmoothScaler scaler;
-        scaler.scale(card.picture(), fb.pixels.data(), fb.pitch, 960, 720);
-        if (since == Since::sizes) scaler.scale(card.picture(), fb.pixels.data(), fb.pitch, 959, 720);
-        if (since == Since::framebuffer) scaler.scale(card.picture(), other.pixels.data(), other.pitch, 960, 720);
-        for (int y = 0; y < 720; ++y)
-            for (int x = 0; x < 960; ++x) fb.at(x, y) |= mark;
-        card.indices[100 * 320 + 160] ^= 1;
-        if (since == Since::colours) card.colours[card.indices[0]] ^= 0x010101;
-        scaler.rescale(card.picture(), fb.pixels.data(), fb.pitch, 960, 720);
-        const auto want = as_first_written(card, 960, 720);
-        int wrong = 0, drawn = 0;
-        for (int y = 0; y < 720; ++y)
-            for (int x = 0; x < 960; ++x) {
-                wrong += (fb.at(x, y) & ~mark) != want[std::size_t(y) * 960 + x];
-                drawn += !(fb.at(x, y) & mark);
-            }
-        EXPECT_EQ(wrong, 0) << int(since);
-        if (since == Since::one_pixel) {
-            // its 3 by 3.6 pixels, those blended with its neighbours among them
-            EXPECT_GE(drawn, 9);
-            EXPECT_LE(drawn, 40);
-        } else {
-            EXPECT_EQ(drawn, 960 * 720) << int(since);
-        }
-    }
 }
 
 }  // namespace
