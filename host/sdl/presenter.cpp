@@ -1,6 +1,7 @@
 #include "presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 

@@ -7,7 +7,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>

@@ -23,7 +23,8 @@ struct Picture {
 // linear filtering down to the target size give.
 class SmoothScaler {
 public:
-    // 'out' is dw by dh with 'pitch' pixels a row.
+    // 'out' is dw by dh with 'pitch' pixels a row, written past the caches
+    // for another process to read.
     void scale(const Picture& in, std::uint32_t* out, int pitch, int dw, int dh);
 
 private:
