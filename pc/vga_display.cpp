@@ -2,6 +2,7 @@
 // it took at the last retrace, a row every Offset words, in the addressing
 // the Underline and Mode Control registers choose; CRTC 04h moves scan lines
 // sideways. The text screen is drawn from B800h with the 8x16 font.
+#include <array>
 #include <cstring>
 
 #include "pc/internal/conventional.h"
@@ -137,17 +138,22 @@ void displayed(std::vector<byte>& indices, int& w, int& h) {
     draw(indices, w, h, [](byte index) { return index; });
 }
 
-void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h) {
+std::array<std::uint32_t, 256> displayed_colours() {
     bool screen_off = vga.seq[seq_clocking] & 0x20;
-    std::uint32_t colours[256];
+    std::array<std::uint32_t, 256> colours;
     for (int i = 0; i < 256; ++i) {
         // 6-bit components to 8 bits, the top bits repeated below
         auto c = [&](int k) { return std::uint32_t(vga.dac[3 * i + k] << 2 | vga.dac[3 * i + k] >> 4); };
         colours[i] = screen_off ? 0 : c(0) << 16 | c(1) << 8 | c(2);
     }
+    return colours;
+}
+
+void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h) {
+    const std::array<std::uint32_t, 256> colours = displayed_colours();
     // Hidden from the optimiser, so that the look-ups stay scalar loads:
     // building vector stores out of them is slower.
-    const std::uint32_t* table = colours;
+    const std::uint32_t* table = colours.data();
     asm("" : "+r"(table));
     draw(rgb, w, h, [&](byte index) { return table[index]; });
 }

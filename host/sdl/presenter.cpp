@@ -1,6 +1,7 @@
 #include "presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -76,12 +77,10 @@ bool Presenter::due() {
 
 void Presenter::frame() {
     if (!due()) return;
-    int w, h;
-    pc::displayed_rgb32(rgb_, w, h);
     if (renderer_) {
-        draw_rendered(w, h);
+        draw_rendered();
     } else {
-        draw_framebuffer(w, h);
+        draw_framebuffer();
     }
     window_changed_ = false;
 }
@@ -95,7 +94,9 @@ void Presenter::place(int w, int h, int out_w, int out_h) {
 
 // Nearest-neighbour up to the sharp factor, then a smooth pass down to the
 // window, both on the graphics card.
-void Presenter::draw_rendered(int w, int h) {
+void Presenter::draw_rendered() {
+    int w, h;
+    pc::displayed_rgb32(rgb_, w, h);
     if (w != picture_w_ || h != picture_h_) {
         if (picture_) SDL_DestroyTexture(picture_);
         picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -126,10 +127,14 @@ void Presenter::draw_rendered(int w, int h) {
 // The same picture in one pass of the processor, straight into the
 // window's framebuffer; only the picture's rectangle goes to the screen
 // unless the window changed.
-void Presenter::draw_framebuffer(int w, int h) {
+void Presenter::draw_framebuffer() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    place(w, h, surface->w, surface->h);
+    const std::array<std::uint32_t, 256> colours = pc::displayed_colours();
+    Picture in{nullptr, colours.data(), 0, 0};
+    pc::displayed(indices_, in.w, in.h);
+    in.indices = indices_.data();
+    place(in.w, in.h, surface->w, surface->h);
     if (shown_.w <= 0 || shown_.h <= 0) return;
     if (window_changed_) SDL_FillRect(surface, nullptr, 0);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -137,11 +142,10 @@ void Presenter::draw_framebuffer(int w, int h) {
                      std::size_t(shown_.x) * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        scaler_.scale(rgb_.data(), w, h, reinterpret_cast<std::uint32_t*>(top_left), surface->pitch / 4, shown_.w,
-                      shown_.h);
+        scaler_.scale(in, reinterpret_cast<std::uint32_t*>(top_left), surface->pitch / 4, shown_.w, shown_.h);
     } else {
         converted_.resize(std::size_t(shown_.w) * shown_.h);
-        scaler_.scale(rgb_.data(), w, h, converted_.data(), shown_.w, shown_.w, shown_.h);
+        scaler_.scale(in, converted_.data(), shown_.w, shown_.w, shown_.h);
         SDL_ConvertPixels(shown_.w, shown_.h, SDL_PIXELFORMAT_RGB888, converted_.data(), shown_.w * 4, format, top_left,
                           surface->pitch);
     }

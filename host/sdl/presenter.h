@@ -33,8 +33,8 @@ private:
     using Clock = std::chrono::steady_clock;
     bool due();
     void place(int w, int h, int out_w, int out_h);
-    void draw_rendered(int w, int h);
-    void draw_framebuffer(int w, int h);
+    void draw_rendered();
+    void draw_framebuffer();
 
     bool aspect_;
     SDL_Window* window_ = nullptr;
@@ -44,6 +44,7 @@ private:
     int picture_w_ = 0, picture_h_ = 0, k_ = 0;
     SDL_Rect shown_{};
     std::vector<std::uint32_t> rgb_, converted_;
+    std::vector<std::uint8_t> indices_;
     SmoothScaler scaler_;
 
     bool window_changed_ = true;

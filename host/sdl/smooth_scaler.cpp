@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -14,22 +18,63 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
     return rb | g;
 }
 
+using bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+// The framebuffer's rows go to the display server and are never read here:
+// stored past the caches, their lines are not read in first.
+void put4(std::uint32_t* out, bytes16 four) {
+#ifdef __SSE2__
+    __m128i v;
+    std::memcpy(&v, &four, sizeof v);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+#else
+    std::memcpy(out, &four, sizeof four);
+#endif
+}
+
+// The streamed rows in memory before the display server is told of them.
+void fence() {
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+}
+
+// An output row of n pixels, four at a time from four(x) where the
+// framebuffer is aligned for it, the ends one at a time from one(x).
+template <class Four, class One>
+void write_row(std::uint32_t* out, int n, Four four, One one) {
+    int x = 0;
+    for (; x < n && reinterpret_cast<std::uintptr_t>(out + x) % sizeof(bytes16); ++x) out[x] = one(x);
+    for (; x + 4 <= n; x += 4) put4(out + x, four(x));
+    for (; x < n; ++x) out[x] = one(x);
+}
+
+void copy_row(const std::uint32_t* a, std::uint32_t* out, int n) {
+    write_row(
+        out, n,
+        [&](int x) {
+            bytes16 v;
+            std::memcpy(&v, a + x, sizeof v);
+            return v;
+        },
+        [&](int x) { return a[x]; });
+}
+
 // Two rows at one weight, four pixels a step: each byte on its own is the
 // same sum as in blend().
 void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int n, int weight) {
-    using bytes16 = std::uint8_t __attribute__((vector_size(16)));
     using words16 = std::uint16_t __attribute__((vector_size(32)));
     const words16 wb = words16{} + std::uint16_t(weight), wa = words16{} + std::uint16_t(256 - weight);
-    int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        bytes16 va, vb;
-        std::memcpy(&va, a + x, sizeof va);
-        std::memcpy(&vb, b + x, sizeof vb);
-        words16 sum = __builtin_convertvector(va, words16) * wa + __builtin_convertvector(vb, words16) * wb;
-        bytes16 o = __builtin_convertvector(sum >> 8, bytes16);
-        std::memcpy(out + x, &o, sizeof o);
-    }
-    for (; x < n; ++x) out[x] = blend(a[x], b[x], weight);
+    write_row(
+        out, n,
+        [&](int x) {
+            bytes16 va, vb;
+            std::memcpy(&va, a + x, sizeof va);
+            std::memcpy(&vb, b + x, sizeof vb);
+            words16 sum = __builtin_convertvector(va, words16) * wa + __builtin_convertvector(vb, words16) * wb;
+            return __builtin_convertvector(sum >> 8, bytes16);
+        },
+        [&](int x) { return blend(a[x], b[x], weight); });
 }
 
 }  // namespace
@@ -51,33 +96,40 @@ std::vector<SmoothScaler::Tap> SmoothScaler::taps(int n, int d, int k) {
     return out;
 }
 
-void SmoothScaler::horizontal(const std::uint32_t* in, std::uint32_t* out) const {
+void SmoothScaler::horizontal(const Picture& in, int row, std::uint32_t* out) const {
+    const std::uint8_t* px = in.indices + std::size_t(row) * in.w;
     // four pixels a store: the stores past a run's end are the next run's
     // to overwrite, or the line's spare room
     for (const Run& r : runs_) {
-        const std::uint32_t v = in[r.at];
+        const std::uint32_t v = in.colours[px[r.at]];
         const std::uint32_t four[4] = {v, v, v, v};
         for (int j = 0; j < r.length; j += 4) std::memcpy(out + r.start + j, four, sizeof four);
     }
-    for (int x : edges_) out[x] = blend(in[across_[x].at], in[across_[x].at + 1], across_[x].weight);
+    for (int x : edges_) {
+        const Tap t = across_[x];
+        out[x] = blend(in.colours[px[t.at]], in.colours[px[t.at + 1]], t.weight);
+    }
 }
 
-void SmoothScaler::scale(const std::uint32_t* in, int w, int h, std::uint32_t* out, int pitch, int dw, int dh) {
-    if (w != w_ || h != h_ || dw != dw_ || dh != dh_) {
-        const int k = sharp_factor(w, h, dw, dh);
-        across_ = taps(w, dw, k);
-        down_ = taps(h, dh, k);
-        edges_.clear();
-        runs_.clear();
-        for (int x = 0; x < dw; ++x) {
-            if (across_[x].weight) edges_.push_back(x);
-            if (runs_.empty() || runs_.back().at != across_[x].at) runs_.push_back({across_[x].at, x, 0});
-            ++runs_.back().length;
-        }
-        w_ = w, h_ = h, dw_ = dw, dh_ = dh;
-        line_a_.resize(dw + 3);
-        line_b_.resize(dw + 3);
+void SmoothScaler::lay_out(int w, int h, int dw, int dh) {
+    const int k = sharp_factor(w, h, dw, dh);
+    across_ = taps(w, dw, k);
+    down_ = taps(h, dh, k);
+    edges_.clear();
+    runs_.clear();
+    for (int x = 0; x < dw; ++x) {
+        const Tap t = across_[x];
+        if (t.weight) edges_.push_back(x);
+        if (runs_.empty() || runs_.back().at != t.at) runs_.push_back({t.at, x, 0});
+        ++runs_.back().length;
     }
+    w_ = w, h_ = h, dw_ = dw, dh_ = dh;
+    line_a_.resize(dw + 3);
+    line_b_.resize(dw + 3);
+}
+
+void SmoothScaler::scale(const Picture& in, std::uint32_t* out, int pitch, int dw, int dh) {
+    if (in.w != w_ || in.h != h_ || dw != dw_ || dh != dh_) lay_out(in.w, in.h, dw, dh);
     // Rows come in order, so the two source rows widened last are the ones
     // the next output row needs again; a new one replaces the one not kept.
     int row_a = -1, row_b = -1;
@@ -87,18 +139,19 @@ void SmoothScaler::scale(const std::uint32_t* in, int w, int h, std::uint32_t* o
         const bool into_a = row_a != keep;
         std::vector<std::uint32_t>& line = into_a ? line_a_ : line_b_;
         (into_a ? row_a : row_b) = row;
-        horizontal(in + std::size_t(row) * w, line.data());
+        horizontal(in, row, line.data());
         return line.data();
     };
     for (int y = 0; y < dh; ++y, out += pitch) {
         const Tap t = down_[y];
         if (!t.weight) {
-            std::memcpy(out, widened(t.at, -1), std::size_t(dw) * 4);
+            copy_row(widened(t.at, -1), out, dw);
             continue;
         }
         const std::uint32_t* a = widened(t.at, t.at + 1);
         blend_rows(a, widened(t.at + 1, t.at), out, dw, t.weight);
     }
+    fence();
 }
 
 }  // namespace host

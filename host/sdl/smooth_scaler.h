@@ -11,12 +11,21 @@ namespace host {
 // its pixels are then only ever made smaller, never uneven.
 int sharp_factor(int w, int h, int dw, int dh);
 
+// The card's picture: w by h palette indices and the colour of each index,
+// 0x00RRGGBB.
+struct Picture {
+    const std::uint8_t* indices;
+    const std::uint32_t* colours;  // 256
+    int w, h;
+};
+
 // One pass that gives what nearest-neighbour enlargement by k and then
 // linear filtering down to the target size give.
 class SmoothScaler {
 public:
-    // 'in' is w by h, 'out' dw by dh with 'pitch' pixels a row; 0x00RRGGBB.
-    void scale(const std::uint32_t* in, int w, int h, std::uint32_t* out, int pitch, int dw, int dh);
+    // 'out' is dw by dh with 'pitch' pixels a row, written past the caches
+    // for another process to read.
+    void scale(const Picture& in, std::uint32_t* out, int pitch, int dw, int dh);
 
 private:
     // An output pixel's place on one axis: source pixel 'at', and the weight
@@ -26,7 +35,8 @@ private:
         int weight;
     };
     static std::vector<Tap> taps(int n, int d, int k);
-    void horizontal(const std::uint32_t* in, std::uint32_t* out) const;
+    void lay_out(int w, int h, int dw, int dh);
+    void horizontal(const Picture& in, int row, std::uint32_t* out) const;
 
     int w_ = 0, h_ = 0, dw_ = 0, dh_ = 0;
     std::vector<Tap> across_, down_;

@@ -1,6 +1,7 @@
 // The machine as a whole: power-on, the folders and environment it is given,
 // and what tests and hosts inspect and feed.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ void displayed(std::vector<byte>& indices, int& w, int& h);
 // The same picture through the DAC, as 0x00RRGGBB (black while the screen
 // is off): what the hosts show.
 void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h);
+// The colour of each palette index in that picture.
+std::array<std::uint32_t, 256> displayed_colours();
 // A count that moves whenever that picture may have changed since it last
 // stood still (in the text mode, always: the screen is plain memory).
 std::uint64_t picture_version();

@@ -534,16 +534,22 @@ TEST_F(Vga, TheHostPictureIsTheShownIndicesThroughTheDac) {
         ASSERT_EQ(rgb_h, h);
         ASSERT_EQ(rgb.size(), px.size());
         auto wide = [](byte c) { return std::uint32_t(c << 2 | c >> 4); };
-        int wrong = 0;
+        // the window draws from the indices and their colours
+        const auto colours = pc::displayed_colours();
+        int wrong = 0, wrong_colour = 0;
         for (std::size_t i = 0; i < px.size(); ++i) {
             const byte* e = pc::dac() + 3 * px[i];
             wrong += rgb[i] != (wide(e[0]) << 16 | wide(e[1]) << 8 | wide(e[2]));
+            wrong_colour += colours[px[i]] != rgb[i];
         }
         EXPECT_EQ(wrong, 0) << "mode " << int(mode);
+        EXPECT_EQ(wrong_colour, 0) << "mode " << int(mode);
         outp(0x3C4, 0x01);
         outp(0x3C5, byte(inp(0x3C5) | 0x20));
         pc::displayed_rgb32(rgb, rgb_w, rgb_h);
         EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0u), std::ptrdiff_t(rgb.size())) << "screen off";
+        const auto off = pc::displayed_colours();
+        EXPECT_EQ(std::count(off.begin(), off.end(), 0u), 256) << "screen off";
     }
 }
 
