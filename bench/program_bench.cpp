@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ struct Run {
 
 constexpr int stopped_in_time = 124;  // --seconds ran out
 
-// Runs the command with its output thrown away, the environment's variables
-// of the same names replaced by 'env' ("NAME=value").
-Run run(std::vector<std::string> words, const std::vector<std::string>& env = {}) {
+// Runs the command with its output thrown away (its errors to 'errors'), the
+// environment's variables of the same names replaced by 'env' ("NAME=value").
+Run run(std::vector<std::string> words, const std::vector<std::string>& env = {},
+        const std::string& errors = "/dev/null") {
     std::vector<std::string> env_words = env;
     for (char** e = environ; *e; ++e) {
         std::string word = *e;
@@ -48,7 +50,7 @@ Run run(std::vector<std::string> words, const std::vector<std::string>& env = {}
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
     posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     Run r;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid;
@@ -125,6 +127,14 @@ private:
     std::string name_;
 };
 
+std::string last_line(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
 // The processor share of a level in the default window between its 3rd and
 // 11th second (the window keeps real time), start-up left out.
 void BM_window_processor_use(benchmark::State& state) {
@@ -143,12 +153,15 @@ void BM_window_processor_use(benchmark::State& state) {
             return;
         }
         const std::vector<std::string> env = {"DISPLAY=" + display.name(), std::string("XDG_CONFIG_HOME=") + config};
-        Run early = run({BRUMLEVEL, "--seconds=3", "--nosound", "1"}, env);
-        Run late = run({BRUMLEVEL, "--seconds=11", "--nosound", "1"}, env);
+        const std::string errors = std::string(config) + "/errors.txt";
+        // without a window manager the focus may go elsewhere: the clock must not stop for it
+        Run early = run({BRUMLEVEL, "--seconds=3", "--nosound", "--no-pause", "1"}, env, errors);
+        Run late = run({BRUMLEVEL, "--seconds=11", "--nosound", "--no-pause", "1"}, env, errors);
+        std::string said = last_line(errors);
         std::filesystem::remove_all(config);
         if (early.code != stopped_in_time || late.code != stopped_in_time) {
             state.SkipWithError(("the window did not run (exit status " + std::to_string(early.code) + ", " +
-                                 std::to_string(late.code) + ")")
+                                 std::to_string(late.code) + "): " + said)
                                     .c_str());
             return;
         }
