@@ -109,10 +109,7 @@ byte inp(word port) {
     switch (port) {
     case 0x3C4:
         vga.seq_index = byte(value);
-        if (byte(value) == seq_map_mask)
-            map_mask_write(byte(value >> 8));
-        else
-            seq_write(byte(value >> 8));
+        seq_write(byte(value >> 8));
         return;
     case 0x3CE:
         vga.gc_index = byte(value);

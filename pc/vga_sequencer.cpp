@@ -3,7 +3,7 @@
 
 namespace pc {
 
-void seq_write(byte value) {
+void seq_write_other(byte value) {
     if (vga.seq_index == seq_clocking) picture_changed();  // the screen-off bit
     switch (vga.seq_index) {
     case 0x00:  // reset: the card keeps its memory on this machine
@@ -13,9 +13,6 @@ void seq_write(byte value) {
         // bit 0 8/9-dot characters, bit 3 dot clock / 2, bit 5 screen off
         vga.seq[seq_clocking] = value & 0x3D;
         break;
-    case seq_map_mask:  // bit p enables writes to plane p
-        map_mask_write(value);
-        return;
     case 0x03:  // character map select (text fonts)
         vga.seq[0x03] = value & 0x3F;
         break;

@@ -112,12 +112,21 @@ enum : byte {
     crtc_mode_control = 0x17,
 };
 
-void seq_write(byte value);
-// Sequencer register 02h, the drawing loops' register write: its route
-// only is picked from the plan.
+// Sequencer register 02h (bit p enables writes to plane p), the drawing
+// loops' register write: its route only is picked from the plan.
 inline void map_mask_write(byte value) {
     vga.seq[seq_map_mask] = value & 0x0F;
     vga.plan.write_route = vga.plan.route[value & 0x0F];
+}
+// The other Sequencer registers.
+void seq_write_other(byte value);
+// A write to the Sequencer register vga.seq_index.
+inline void seq_write(byte value) {
+    if (vga.seq_index == seq_map_mask) {
+        map_mask_write(value);
+    } else {
+        seq_write_other(value);
+    }
 }
 void gc_write(byte value);
 // After any change of the Sequencer or Graphics Controller registers but
