@@ -49,7 +49,9 @@ void pokew(word seg, word off, word value) {
 void memory_reset() {
     // The free arena is out of bounds to the sanitizers, as a heap's is.
     ASAN_UNPOISON_MEMORY_REGION(memory, sizeof memory);
-    std::memset(memory, 0, sizeof memory);
+    static bool touched = false;  // untouched, it is still the program image's zeroed memory
+    if (touched) std::memset(memory, 0, sizeof memory);
+    touched = true;
     ASAN_POISON_MEMORY_REGION(memory + arena_start, arena_end - arena_start);
     for (auto [start, length] : blocks) ghosts.insert(start);
     blocks.clear();

@@ -254,6 +254,9 @@ int open_sound_resource_file(const char* filename) {
     close_sound_resource_file();
     resource = dos::fopen(filename, "rb");
     if (!resource) return 0;
+    // the driver's 4 KB moves from one read of the disk each, not one a move
+    static char buffer[64 * 1024];
+    std::setvbuf(resource, buffer, _IOFBF, sizeof buffer);
     if (std::fseek(resource, 0, SEEK_END) == 0) resource_size = std::max(0L, std::ftell(resource));
     return 1;
 }
