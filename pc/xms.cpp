@@ -4,6 +4,8 @@
 // every call runs under one lock.
 #include "pc/xms.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -31,9 +33,14 @@ enum : byte {
     err_bad_length = 0xA7,
 };
 
+// Zeroed by the allocator: a large block's pages are the system's zero
+// pages until the program writes them.
+struct FreeBytes {
+    void operator()(byte* p) const { std::free(p); }
+};
 struct Block {
     dword kb;
-    std::unique_ptr<byte[]> data;
+    std::unique_ptr<byte[], FreeBytes> data;
 };
 
 std::mutex lock;
@@ -73,7 +80,9 @@ void allocate(REGS* r) {
     if (blocks.size() >= max_handles) return fail(r, err_no_handles);
     if (kb > largest_free_kb()) return fail(r, err_no_memory);
     word handle = next_handle();
-    blocks[handle] = Block{kb, std::make_unique<byte[]>(std::size_t(kb) * 1024)};
+    std::unique_ptr<byte[], FreeBytes> data(static_cast<byte*>(std::calloc(std::max<std::size_t>(kb, 1), 1024)));
+    if (!data) return fail(r, err_no_memory);
+    blocks[handle] = Block{kb, std::move(data)};
     used_kb += kb;
     succeed(r);
     r->x.dx = handle;
