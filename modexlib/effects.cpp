@@ -42,14 +42,19 @@ void moveflocons(std::int16_t n) {
     // Kept: the remainder, not a clamp: 1000 moves no flake, 1001 only the first.
     const int count = n % flake_count;
     if (count <= 0) return;
-    // putpixelOR for each flake, with the OR function set once for them all.
+    // putpixelOR for each flake, with the OR function set once for them all;
+    // the machine takes the flakes' pixels in one call, in their order.
     data_rotate(rotate_or);
+    word addrs[flake_count];
+    byte planes[flake_count];
     for (int i = 0; i < count; ++i) {
         point& f = flocon[i];
         f.y = std::int16_t(f.y + f.p);
         if (f.y > bottom_row) respawn(f);
-        or_pixel(word(f.x), word(f.y), snow_bit);
+        addrs[i] = pixel_address(word(f.x), word(f.y));
+        planes[i] = pixel_plane(word(f.x));
     }
+    vmem_pixels_through_latches(addrs, planes, dword(count), byte(snow_bit));
     data_rotate(rotate_replace);
 }
 

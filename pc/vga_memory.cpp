@@ -260,6 +260,40 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
     }
 }
 
+// Pixels from 'first' on while each goes to one plane, a planar read before
+// it: the plane byte is its own latch, so a pixel is a load and a store. The
+// registers and latches are left as the last pixel's three steps leave them.
+// Returns the first pixel not done.
+dword pixels_on_one_plane(const word* addrs, const byte* map_masks, dword first, dword count, byte value) {
+    if (vga.plan.read_plane == Vga::any_state) return first;
+    byte* planes_for[16];  // by map mask: the one plane a direct write reaches, or none
+    for (unsigned mask = 0; mask < 16; ++mask) {
+        const byte route = vga.plan.route[mask];
+        planes_for[mask] = route < 4 ? vga.planes[route] : nullptr;
+    }
+    // a direct write of 'value': (latch & keep) ^ put
+    const byte put = byte(value & vga.plan.from_data);
+    const byte keep = byte(vga.plan.from_latch ^ (value & vga.plan.from_both));
+    dword i = first;
+    byte old = 0;
+    for (; i < count; ++i) {
+        byte* const plane = planes_for[map_masks[i] & 0x0F];
+        if (!plane) break;
+        byte& pixel = plane[addrs[i]];
+        old = pixel;
+        pixel = byte((old & keep) ^ put);
+    }
+    if (i == first) return first;
+    const byte last_mask = map_masks[i - 1] & 0x0F;
+    map_mask_write(last_mask);
+    const byte plane = vga.plan.write_route;
+    vga.latch_at = addrs[i - 1];
+    vga.latch_pending = byte(0x0F & ~(1u << plane));
+    vga.latch[plane] = old;
+    picture_changes += i - first;
+    return i;
+}
+
 }  // namespace
 }  // namespace pc
 
@@ -392,4 +426,15 @@ void vmem_stosw(word dst, word value, dword count) {
             for (dword i = 0; i < n; ++i) plane[d + i] = pair[(done + i) & 1];
         });
     });
+}
+
+void vmem_pixels_through_latches(const word* addrs, const byte* map_masks, dword count, byte value) {
+    if (count == 0) return;
+    vga.seq_index = seq_map_mask;
+    for (dword i = pixels_on_one_plane(addrs, map_masks, 0, count, value); i < count;
+         i = pixels_on_one_plane(addrs, map_masks, i + 1, count, value)) {
+        map_mask_write(map_masks[i]);
+        vmem_read(addrs[i]);
+        vmem_write(addrs[i], value);
+    }
 }
