@@ -61,8 +61,9 @@ void BM_pc_transparent_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_pc_transparent_rows)->UseManualTime();
 
-// The sprite blocks of a frame of level 1, by their bytes per row and rows:
-// mostly short rows, where a call's own cost counts beside its rows'.
+// The sprite blocks of a frame of level 1, by their bytes per row and rows,
+// each to the next plane: mostly short rows, where a call's own cost counts
+// beside its rows'.
 void BM_pc_level_sprite_blocks(benchmark::State& state) {
     unchained_13h_with_pictures();
     struct Block {
@@ -73,12 +74,13 @@ void BM_pc_level_sprite_blocks(benchmark::State& state) {
                                        {16, 37}, {10, 38}, {10, 13}, {1, 10},  {9, 36},  {25, 44}, {15, 37}};
     static std::vector<byte> sheet(64 * 64);
     for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = (i % 7 < 2) ? 0 : byte(i);
-    outpw(0x3C4, 0x0402);
     against_memcpy(state, [] {
         for (int n = 0; n < 4; ++n)
-            for (std::size_t i = 0; i < std::size(blocks); ++i)
+            for (std::size_t i = 0; i < std::size(blocks); ++i) {
+                outpw(0x3C4, word((1 << (i + n) % 4) << 8 | 0x02));
                 vmem_store_nz_rows(word(16000 + 80 * (i % 8) * 20 + 4 * i), 80, sheet.data(), blocks[i].count,
                                    blocks[i].count, blocks[i].rows);
+            }
         benchmark::ClobberMemory();
     });
 }

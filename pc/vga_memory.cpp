@@ -130,9 +130,10 @@ void in_runs(word dst, word src, dword count, F f) {
 // Before a block form changes the enabled planes.
 template <class F>
 void each_enabled_plane(F f) {
-    take_latches(vga.seq[seq_map_mask]);
-    for (int p = 0; p < 4; ++p)
-        if (vga.seq[seq_map_mask] >> p & 1) f(vga.planes[p]);
+    const byte enabled = vga.seq[seq_map_mask];
+    take_latches(enabled);
+    // by the set bits: a test per plane mispredicts as the sprites' planes turn
+    for (unsigned left = enabled; left; left &= left - 1) f(vga.planes[std::countr_zero(left)]);
 }
 
 // Only the last 64 KB of a longer store can still be seen.
@@ -208,7 +209,9 @@ bytes16 first_bytes(dword n) {
 // reading past the end of the last row.
 dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
     if (count >= 16 || src_pitch == 0 || rows == 0) return 0;
-    const std::uint64_t behind = (16 - count + src_pitch - 1) / src_pitch;  // rows that must follow
+    // the rows that must follow, counted: a division costs more than these few steps
+    dword behind = 1;
+    for (dword reach = src_pitch; reach < 16 - count; reach += src_pitch) ++behind;
     return rows > behind ? dword(rows - behind) : 0;
 }
 
@@ -243,6 +246,7 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
     const std::int64_t step = std::int16_t(dst_pitch);  // the same addresses, modulo 64 KB
     dword r = 0;
     if (rows_inside(dst, step, whole, 16)) {
+#pragma GCC unroll 2
         for (std::int64_t at = dst; r < whole; ++r, at += step, src += src_pitch)
             merge_row_chunk(plane + at, src, row_bytes);
     } else if (count >= 16 && rows_inside(dst, step, rows, count)) {
