@@ -45,16 +45,15 @@ void moveflocons(std::int16_t n) {
     // putpixelOR for each flake, with the OR function set once for them all;
     // the machine takes the flakes' pixels in one call, in their order.
     data_rotate(rotate_or);
-    word addrs[flake_count];
-    byte planes[flake_count];
+    dword pixels[flake_count];
+    const word page = vpage;
     for (int i = 0; i < count; ++i) {
         point& f = flocon[i];
         f.y = std::int16_t(f.y + f.p);
         if (f.y > bottom_row) respawn(f);
-        addrs[i] = pixel_address(word(f.x), word(f.y));
-        planes[i] = pixel_plane(word(f.x));
+        pixels[i] = latched_pixel(page, word(f.x), word(f.y));
     }
-    vmem_pixels_through_latches(addrs, planes, dword(count), byte(snow_bit));
+    vmem_pixels_through_latches(pixels, dword(count), byte(snow_bit));
     data_rotate(rotate_replace);
 }
 

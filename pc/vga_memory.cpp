@@ -187,8 +187,8 @@ void with_copy_for(dword n, F f) {
         f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes8>(out, in, k); });
     } else if (n >= 4) {
         f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes4>(out, in, k); });
-    } else {
-        f(copy_nonzero_bytes);
+    } else {  // a lambda, so that the byte loop is inlined into the rows' loop
+        f([](byte* out, const byte* in, dword k) { copy_nonzero_bytes(out, in, k); });
     }
 }
 
@@ -268,7 +268,7 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
 // it: the plane byte is its own latch, so a pixel is a load and a store. The
 // registers and latches are left as the last pixel's three steps leave them.
 // Returns the first pixel not done.
-dword pixels_on_one_plane(const word* addrs, const byte* map_masks, dword first, dword count, byte value) {
+dword pixels_on_one_plane(const dword* pixels, dword first, dword count, byte value) {
     if (vga.plan.read_plane == Vga::any_state) return first;
     byte* planes_for[16];  // by map mask: the one plane a direct write reaches, or none
     for (unsigned mask = 0; mask < 16; ++mask) {
@@ -281,17 +281,16 @@ dword pixels_on_one_plane(const word* addrs, const byte* map_masks, dword first,
     dword i = first;
     byte old = 0;
     for (; i < count; ++i) {
-        byte* const plane = planes_for[map_masks[i] & 0x0F];
+        byte* const plane = planes_for[pixels[i] >> 16 & 0x0F];
         if (!plane) break;
-        byte& pixel = plane[addrs[i]];
+        byte& pixel = plane[word(pixels[i])];
         old = pixel;
         pixel = byte((old & keep) ^ put);
     }
     if (i == first) return first;
-    const byte last_mask = map_masks[i - 1] & 0x0F;
-    map_mask_write(last_mask);
+    map_mask_write(byte(pixels[i - 1] >> 16));
     const byte plane = vga.plan.write_route;
-    vga.latch_at = addrs[i - 1];
+    vga.latch_at = word(pixels[i - 1]);
     vga.latch_pending = byte(0x0F & ~(1u << plane));
     vga.latch[plane] = old;
     picture_changes += i - first;
@@ -432,13 +431,14 @@ void vmem_stosw(word dst, word value, dword count) {
     });
 }
 
-void vmem_pixels_through_latches(const word* addrs, const byte* map_masks, dword count, byte value) {
+void vmem_pixels_through_latches(const dword* pixels, dword count, byte value) {
     if (count == 0) return;
     vga.seq_index = seq_map_mask;
-    for (dword i = pixels_on_one_plane(addrs, map_masks, 0, count, value); i < count;
-         i = pixels_on_one_plane(addrs, map_masks, i + 1, count, value)) {
-        map_mask_write(map_masks[i]);
-        vmem_read(addrs[i]);
-        vmem_write(addrs[i], value);
+    for (dword i = pixels_on_one_plane(pixels, 0, count, value); i < count;
+         i = pixels_on_one_plane(pixels, i + 1, count, value)) {
+        const word addr = word(pixels[i]);
+        map_mask_write(byte(pixels[i] >> 16));
+        vmem_read(addr);
+        vmem_write(addr, value);
     }
 }

@@ -25,6 +25,6 @@ void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pit
 // rep stosw: count words (low byte first) from dst.
 void vmem_stosw(word dst, word value, dword count);
 // The pixel loop of the unchained mode, brought through the latches: for
-// i in 0..count-1, outpw(3C4h, map_masks[i] << 8 | 02h), vmem_read(addrs[i]),
-// vmem_write(addrs[i], value).
-void vmem_pixels_through_latches(const word* addrs, const byte* map_masks, dword count, byte value);
+// each of the count pixels, map mask << 16 | address, outpw(3C4h, map mask
+// << 8 | 02h), vmem_read(address), vmem_write(address, value).
+void vmem_pixels_through_latches(const dword* pixels, dword count, byte value);

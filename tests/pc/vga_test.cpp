@@ -385,7 +385,9 @@ TEST_P(BlockForms, PixelsThroughLatchesMatchTheThreeSteps) {
         {"no pixels", {}, {}},
     };
     for (const Pixels& c : cases) {
-        compare([&] { vmem_pixels_through_latches(c.addrs.data(), c.masks.data(), dword(c.addrs.size()), 0x81); },
+        std::vector<dword> pixels;
+        for (std::size_t i = 0; i < c.addrs.size(); ++i) pixels.push_back(dword(c.masks[i]) << 16 | c.addrs[i]);
+        compare([&] { vmem_pixels_through_latches(pixels.data(), dword(pixels.size()), 0x81); },
                 [&] {
                     for (std::size_t i = 0; i < c.addrs.size(); ++i) {
                         outpw(0x3C4, word(c.masks[i] << 8 | 0x02));
