@@ -61,6 +61,31 @@ void BM_pc_transparent_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_pc_transparent_rows)->UseManualTime();
 
+// The sprite blocks of a frame of level 1, by their bytes per row and rows,
+// each to the next plane: mostly short rows, where a call's own cost counts
+// beside its rows'.
+void BM_pc_level_sprite_blocks(benchmark::State& state) {
+    unchained_13h_with_pictures();
+    struct Block {
+        dword count, rows;
+    };
+    static constexpr Block blocks[] = {{6, 24},  {6, 24},  {6, 24},  {6, 24},  {5, 25},  {5, 25},  {2, 9},
+                                       {9, 27},  {8, 32},  {8, 15},  {24, 24}, {10, 34}, {24, 44}, {24, 35},
+                                       {16, 37}, {10, 38}, {10, 13}, {1, 10},  {9, 36},  {25, 44}, {15, 37}};
+    static std::vector<byte> sheet(64 * 64);
+    for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = (i % 7 < 2) ? 0 : byte(i);
+    against_memcpy(state, [] {
+        for (int n = 0; n < 4; ++n)
+            for (std::size_t i = 0; i < std::size(blocks); ++i) {
+                outpw(0x3C4, word((1 << (i + n) % 4) << 8 | 0x02));
+                vmem_store_nz_rows(word(16000 + 80 * (i % 8) * 20 + 4 * i), 80, sheet.data(), blocks[i].count,
+                                   blocks[i].count, blocks[i].rows);
+            }
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_pc_level_sprite_blocks)->UseManualTime();
+
 // What moveflocons does per flake: one plane, latches loaded, OR written
 // back; 1000 pixels over a page.
 void BM_pc_or_pixels_1000(benchmark::State& state) {

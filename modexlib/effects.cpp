@@ -42,14 +42,18 @@ void moveflocons(std::int16_t n) {
     // Kept: the remainder, not a clamp: 1000 moves no flake, 1001 only the first.
     const int count = n % flake_count;
     if (count <= 0) return;
-    // putpixelOR for each flake, with the OR function set once for them all.
+    // putpixelOR for each flake, with the OR function set once for them all;
+    // the machine takes the flakes' pixels in one call, in their order.
     data_rotate(rotate_or);
+    dword pixels[flake_count];
+    const word page = vpage;
     for (int i = 0; i < count; ++i) {
         point& f = flocon[i];
         f.y = std::int16_t(f.y + f.p);
         if (f.y > bottom_row) respawn(f);
-        or_pixel(word(f.x), word(f.y), snow_bit);
+        pixels[i] = latched_pixel(page, word(f.x), word(f.y));
     }
+    vmem_pixels_through_latches(pixels, dword(count), byte(snow_bit));
     data_rotate(rotate_replace);
 }
 

@@ -51,11 +51,19 @@ inline void map_mask(byte planes) { set_reg(sc_index, sc_map_mask, planes); }
 inline void graphics_mode(byte mode) { set_reg(gc_index, gc_mode, mode); }
 inline void data_rotate(byte function) { set_reg(gc_index, gc_data_rotate, function); }
 
+// Where pixel (x, y) of a page lies: its address and the map mask of its plane.
+inline word pixel_address(word page, word x, word y) { return word(page + 80 * y + x / 4); }
+inline byte pixel_plane(word x) { return byte(1 << (x & 3)); }
+// Both, as vmem_pixels_through_latches takes a pixel.
+inline dword latched_pixel(word page, word x, word y) {
+    return dword(pixel_plane(x)) << 16 | pixel_address(page, x, y);
+}
+
 // Pixel (x, y) of vpage becomes its old value OR col; Data Rotate must
 // already hold rotate_or.
 inline void or_pixel(word x, word y, byte col) {
-    const word addr = word(vpage + 80 * y + x / 4);
-    map_mask(byte(1 << (x & 3)));
+    const word addr = pixel_address(vpage, x, y);
+    map_mask(pixel_plane(x));
     vmem_read(addr);
     vmem_write(addr, col);
 }

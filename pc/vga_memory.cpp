@@ -130,9 +130,10 @@ void in_runs(word dst, word src, dword count, F f) {
 // Before a block form changes the enabled planes.
 template <class F>
 void each_enabled_plane(F f) {
-    take_latches(vga.seq[seq_map_mask]);
-    for (int p = 0; p < 4; ++p)
-        if (vga.seq[seq_map_mask] >> p & 1) f(vga.planes[p]);
+    const byte enabled = vga.seq[seq_map_mask];
+    take_latches(enabled);
+    // by the set bits: a test per plane mispredicts as the sprites' planes turn
+    for (unsigned left = enabled; left; left &= left - 1) f(vga.planes[std::countr_zero(left)]);
 }
 
 // Only the last 64 KB of a longer store can still be seen.
@@ -186,8 +187,8 @@ void with_copy_for(dword n, F f) {
         f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes8>(out, in, k); });
     } else if (n >= 4) {
         f([](byte* out, const byte* in, dword k) { copy_nonzero_chunks<bytes4>(out, in, k); });
-    } else {
-        f(copy_nonzero_bytes);
+    } else {  // a lambda, so that the byte loop is inlined into the rows' loop
+        f([](byte* out, const byte* in, dword k) { copy_nonzero_bytes(out, in, k); });
     }
 }
 
@@ -208,7 +209,9 @@ bytes16 first_bytes(dword n) {
 // reading past the end of the last row.
 dword rows_readable_whole(dword src_pitch, dword count, dword rows) {
     if (count >= 16 || src_pitch == 0 || rows == 0) return 0;
-    const std::uint64_t behind = (16 - count + src_pitch - 1) / src_pitch;  // rows that must follow
+    // the rows that must follow, counted: a division costs more than these few steps
+    dword behind = 1;
+    for (dword reach = src_pitch; reach < 16 - count; reach += src_pitch) ++behind;
     return rows > behind ? dword(rows - behind) : 0;
 }
 
@@ -243,6 +246,7 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
     const std::int64_t step = std::int16_t(dst_pitch);  // the same addresses, modulo 64 KB
     dword r = 0;
     if (rows_inside(dst, step, whole, 16)) {
+#pragma GCC unroll 2
         for (std::int64_t at = dst; r < whole; ++r, at += step, src += src_pitch)
             merge_row_chunk(plane + at, src, row_bytes);
     } else if (count >= 16 && rows_inside(dst, step, rows, count)) {
@@ -258,6 +262,39 @@ void rows_nonzero(byte* plane, word dst, word dst_pitch, const byte* src, dword 
             in_runs(dst, 0, count, [&](word d, word, dword done, dword n) { copy_nonzero(plane + d, src + done, n); });
         }
     }
+}
+
+// Pixels from 'first' on while each goes to one plane, a planar read before
+// it: the plane byte is its own latch, so a pixel is a load and a store. The
+// registers and latches are left as the last pixel's three steps leave them.
+// Returns the first pixel not done.
+dword pixels_on_one_plane(const dword* pixels, dword first, dword count, byte value) {
+    if (vga.plan.read_plane == Vga::any_state) return first;
+    byte* planes_for[16];  // by map mask: the one plane a direct write reaches, or none
+    for (unsigned mask = 0; mask < 16; ++mask) {
+        const byte route = vga.plan.route[mask];
+        planes_for[mask] = route < 4 ? vga.planes[route] : nullptr;
+    }
+    // a direct write of 'value': (latch & keep) ^ put
+    const byte put = byte(value & vga.plan.from_data);
+    const byte keep = byte(vga.plan.from_latch ^ (value & vga.plan.from_both));
+    dword i = first;
+    byte old = 0;
+    for (; i < count; ++i) {
+        byte* const plane = planes_for[pixels[i] >> 16 & 0x0F];
+        if (!plane) break;
+        byte& pixel = plane[word(pixels[i])];
+        old = pixel;
+        pixel = byte((old & keep) ^ put);
+    }
+    if (i == first) return first;
+    map_mask_write(byte(pixels[i - 1] >> 16));
+    const byte plane = vga.plan.write_route;
+    vga.latch_at = word(pixels[i - 1]);
+    vga.latch_pending = byte(0x0F & ~(1u << plane));
+    vga.latch[plane] = old;
+    picture_changes += i - first;
+    return i;
 }
 
 }  // namespace
@@ -392,4 +429,16 @@ void vmem_stosw(word dst, word value, dword count) {
             for (dword i = 0; i < n; ++i) plane[d + i] = pair[(done + i) & 1];
         });
     });
+}
+
+void vmem_pixels_through_latches(const dword* pixels, dword count, byte value) {
+    if (count == 0) return;
+    vga.seq_index = seq_map_mask;
+    for (dword i = pixels_on_one_plane(pixels, 0, count, value); i < count;
+         i = pixels_on_one_plane(pixels, i + 1, count, value)) {
+        const word addr = word(pixels[i]);
+        map_mask_write(byte(pixels[i] >> 16));
+        vmem_read(addr);
+        vmem_write(addr, value);
+    }
 }

@@ -24,3 +24,7 @@ void vmem_store_nz(word dst, const byte* src, dword count);
 void vmem_store_nz_rows(word dst, word dst_pitch, const byte* src, dword src_pitch, dword count, dword rows);
 // rep stosw: count words (low byte first) from dst.
 void vmem_stosw(word dst, word value, dword count);
+// The pixel loop of the unchained mode, brought through the latches: for
+// each of the count pixels, map mask << 16 | address, outpw(3C4h, map mask
+// << 8 | 02h), vmem_read(address), vmem_write(address, value).
+void vmem_pixels_through_latches(const dword* pixels, dword count, byte value);

@@ -221,13 +221,23 @@ constexpr RegisterState states[] = {
     {"OR", 0x03, 0x40, 0x10, 0xFF},
     {"bit mask", 0x0F, 0x40, 0x00, 0x3C},
     {"rotate and XOR", 0x0E, 0x40, 0x1B, 0xFF},
+    {"OR, read mode 1", 0x05, 0x48, 0x10, 0xFF},
 };
 
 class BlockForms : public Machine, public ::testing::WithParamInterface<RegisterState> {
 protected:
+    // The planes, then the Sequencer index and map mask and the four latches
+    // (copied out through write mode 1 to an address no case writes).
     std::vector<byte> snapshot() {
         std::vector<byte> all;
         for (int p = 0; p < 4; ++p) all.insert(all.end(), pc::plane(p), pc::plane(p) + 65536);
+        all.push_back(inp(0x3C4));
+        all.push_back(inp(0x3C5));
+        constexpr word latch_probe = 64000;
+        gc(0x05, 0x41);
+        seq(0x02, 0x0F);
+        vmem_write(latch_probe, 0);
+        for (int p = 0; p < 4; ++p) all.push_back(pc::plane(p)[latch_probe]);
         return all;
     }
     void fill_random(unsigned seed) {
@@ -240,6 +250,7 @@ protected:
         gc(0x05, s.mode);
         gc(0x03, s.rotate);
         gc(0x08, s.bit_mask);
+        outp(0x3C4, 0x04);  // the index elsewhere: a form that writes the map mask shows
     }
     // Runs 'block' and the byte loop 'bytes' from one start state; the
     // planes must agree.
@@ -351,6 +362,43 @@ TEST_P(BlockForms, StoswMatchesTheByteLoop) {
                         vmem_write(word(f.dst + 2 * i + 1), byte(f.value >> 8));
                     }
                 });
+    }
+}
+
+// The snow's pixels: one plane each mostly, but also none, several, mask
+// bits above the four planes, and one address twice (the second read sees
+// the first write); the registers and latches must be left as the last
+// pixel's steps leave them, after a fast one and after a slow one.
+TEST_P(BlockForms, PixelsThroughLatchesMatchTheThreeSteps) {
+    struct Pixels {
+        const char* what;
+        std::vector<word> addrs;
+        std::vector<byte> masks;
+    };
+    const Pixels cases[] = {
+        {"one plane each", {100, 16080, 30000, 79, 80, 65535}, {0x01, 0x02, 0x04, 0x08, 0x04, 0x01}},
+        {"ending on several planes", {500, 501, 502}, {0x02, 0x08, 0x0C}},
+        {"several planes between", {500, 501, 502, 503}, {0x02, 0x0F, 0x00, 0x04}},
+        {"none first", {7, 8}, {0x00, 0x01}},
+        {"bits above the planes", {40, 41}, {0x12, 0xF8}},
+        {"one address twice", {1234, 1234, 1234}, {0x04, 0x04, 0x08}},
+        {"no pixels", {}, {}},
+    };
+    for (const Pixels& c : cases) {
+        std::vector<dword> pixels;
+        for (std::size_t i = 0; i < c.addrs.size(); ++i) pixels.push_back(dword(c.masks[i]) << 16 | c.addrs[i]);
+        compare([&] { vmem_pixels_through_latches(pixels.data(), dword(pixels.size()), 0x81); },
+                [&] {
+                    for (std::size_t i = 0; i < c.addrs.size(); ++i) {
+                        outpw(0x3C4, word(c.masks[i] << 8 | 0x02));
+                        vmem_read(c.addrs[i]);
+                        vmem_write(c.addrs[i], 0x81);
+                    }
+                });
+        if (HasFailure()) {
+            ADD_FAILURE() << c.what;
+            return;
+        }
     }
 }
 
