@@ -46,8 +46,8 @@ void setstart(word t) {
 }
 
 void waitretrace() {
-    while (inp(input_status_1) & status_vretrace) {}
-    while (!(inp(input_status_1) & status_vretrace)) {}
+    inp_while(input_status_1, status_vretrace, status_vretrace);
+    inp_while(input_status_1, status_vretrace, 0);
 }
 
 void switchp() {

@@ -55,6 +55,33 @@ byte read_status() {
     return read_status_slow();
 }
 
+// A run of busy reads inside a frame, as read_status() takes them one by
+// one, while the status keeps (status & mask) == equal: nothing else runs
+// between them, so only the last one's state is kept. Returns whether the
+// run ended on a status that differs.
+bool skip_unchanged_status(byte mask, byte equal, byte& status) {
+    if (status_read_at != clock_dots() || ipx_running) return false;
+    const std::uint64_t frame = status_frame, stop = clock_state.next_frame;
+    int segment = status_segment;
+    std::uint64_t at = status_read_at;
+    bool moved = false, differs = false;
+    for (int next = segment + 1; frame + status_table[next].start < stop; ++next) {
+        segment = next;
+        at = frame + status_table[next].start;
+        moved = true;
+        if ((status_table[next].status & mask) != equal) {
+            differs = true;
+            break;
+        }
+    }
+    if (!moved) return false;
+    status_segment = segment;
+    status_read_at = at;
+    clock_state.now = at;
+    status = status_table[segment].status;
+    return differs;
+}
+
 }  // namespace
 
 bool keyboard_masked() { return (pic_mask & 0x02) || !interrupts_enabled; }
@@ -83,6 +110,19 @@ void outp(word port, byte value) {
     case 0x3C9: dac_write(value); break;
     default: break;
     }
+}
+
+byte inp_while(word port, byte mask, byte equal) {
+    byte status;
+    if (port == 0x3DA) {
+        status = read_status();
+        while ((status & mask) == equal)
+            if (!skip_unchanged_status(mask, equal, status)) status = read_status();
+        return status;
+    }
+    do status = inp(port);
+    while ((status & mask) == equal);
+    return status;
 }
 
 byte inp(word port) {

@@ -7,6 +7,9 @@
 
 void outp(word port, byte value);
 byte inp(word port);
+// A busy wait: reads 'port' while (value & mask) == equal and returns the
+// first value that differs, exactly as the loop of inp() calls would.
+byte inp_while(word port, byte mask, byte equal);
 // Word forms: the low byte goes to 'port', the high byte to 'port' + 1,
 // which is how an index/data register pair is written in one go.
 void outpw(word port, word value);

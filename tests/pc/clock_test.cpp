@@ -83,6 +83,45 @@ TEST_F(Clock, BusyPollsFromAnyDotGoOnToTheNextEdge) {
     }
 }
 
+// A busy wait in one call ends where the loop of reads it stands for ends,
+// on the same status and dot, and the reads after it go on from there.
+TEST_F(Clock, BusyWaitInOneCallEndsWhereTheLoopOfReadsEnds) {
+    constexpr std::uint64_t line = 800, frame = 449 * line;
+    struct Wait {
+        byte mask, equal;
+    };
+    const Wait waits[] = {{0x08, 0x08}, {0x08, 0x00}, {0x01, 0x01}, {0x01, 0x00}, {0x09, 0x01}, {0x09, 0x00}};
+    const std::uint64_t starts[] = {0, 2 * line - 1, 2 * line, 37 * line + 639, 200 * line + 5, frame - 1};
+    struct End {
+        byte status;
+        std::uint64_t at;  // dots into the starting frame
+        byte next_status;
+        std::uint64_t next_at;
+        bool operator==(const End&) const = default;
+    };
+    auto wait_from = [&](std::uint64_t at, Wait w, bool one_call) {
+        const std::uint64_t start = (pc::frame_count() + 2) * frame;
+        pc::wait_until(start + at);
+        inp(0x3DA);  // the poll starts where time went by: the next read is a busy one
+        byte status;
+        if (one_call) {
+            status = inp_while(0x3DA, w.mask, w.equal);
+        } else {
+            do status = inp(0x3DA);
+            while ((status & w.mask) == w.equal);
+        }
+        End e{status, pc::clock_dots() - start, 0, 0};
+        e.next_status = inp(0x3DA);
+        e.next_at = pc::clock_dots() - start;
+        return e;
+    };
+    for (const Wait& w : waits)
+        for (std::uint64_t at : starts) {
+            const End loop = wait_from(at, w, false);
+            EXPECT_EQ(wait_from(at, w, true), loop) << int(w.mask) << "/" << int(w.equal) << " from " << at;
+        }
+}
+
 TEST_F(Clock, DelayClockAndTimeShareTheVirtualClock) {
     EXPECT_EQ(dos::clock(), 0);
     long t0 = dos::time(nullptr);
