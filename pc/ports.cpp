@@ -38,48 +38,31 @@ int status_segment = 0;          // and its segment of the status table
     return status_table[status_segment].status;
 }
 
-// The busy wait's step inside a frame, kept to a few loads and stores: with
-// no retrace on the way and no network interrupt, only the clock moves. The
-// table's last entry starts the next frame, so it goes the slow way.
-byte read_status() {
-    const int next = status_segment + 1;
-    if (status_read_at == clock_dots() && !ipx_running) {
-        const std::uint64_t at = status_frame + status_table[next].start;
-        if (at < clock_state.next_frame) {
-            status_segment = next;
-            status_read_at = at;
-            clock_state.now = at;
-            return status_table[next].status;
-        }
-    }
-    return read_status_slow();
-}
-
-// A run of busy reads inside a frame, as read_status() takes them one by
-// one, while the status keeps (status & mask) == equal: nothing else runs
-// between them, so only the last one's state is kept. Returns whether the
-// run ended on a status that differs.
-bool skip_unchanged_status(byte mask, byte equal, byte& status) {
+// Busy reads inside a frame taken as one, up to the first whose status
+// 'last' accepts: with no retrace on the way and no network interrupt only
+// the clock moves, so only the last read's state is kept. The table's last
+// entry starts the next frame, so a read into it goes the slow way. Returns
+// false when not even one read could be taken.
+template <class Last>
+bool busy_reads(Last last, byte& status) {
     if (status_read_at != clock_dots() || ipx_running) return false;
     const std::uint64_t frame = status_frame, stop = clock_state.next_frame;
     int segment = status_segment;
-    std::uint64_t at = status_read_at;
-    bool moved = false, differs = false;
     for (int next = segment + 1; frame + status_table[next].start < stop; ++next) {
         segment = next;
-        at = frame + status_table[next].start;
-        moved = true;
-        if ((status_table[next].status & mask) != equal) {
-            differs = true;
-            break;
-        }
+        if (last(status_table[next].status)) break;
     }
-    if (!moved) return false;
+    if (segment == status_segment) return false;
     status_segment = segment;
-    status_read_at = at;
-    clock_state.now = at;
+    status_read_at = clock_state.now = frame + status_table[segment].start;
     status = status_table[segment].status;
-    return differs;
+    return true;
+}
+
+// A read of Input Status 1: a busy one inside a frame, else the slow way.
+byte read_status() {
+    byte status;
+    return busy_reads([](byte) { return true; }, status) ? status : read_status_slow();
 }
 
 }  // namespace
@@ -117,7 +100,7 @@ byte inp_while(word port, byte mask, byte equal) {
     if (port == 0x3DA) {
         status = read_status();
         while ((status & mask) == equal)
-            if (!skip_unchanged_status(mask, equal, status)) status = read_status();
+            if (!busy_reads([&](byte s) { return (s & mask) != equal; }, status)) status = read_status();
         return status;
     }
     do status = inp(port);
