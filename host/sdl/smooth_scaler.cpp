@@ -77,6 +77,22 @@ void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* o
         [&](int x) { return blend(a[x], b[x], weight); });
 }
 
+// A row widened by a whole factor L: four source pixels a step make L
+// stores of four output pixels.
+template <int L>
+void widen(const std::uint8_t* px, const std::uint32_t* colours, int w, std::uint32_t* out) {
+    int i = 0;
+    for (; i + 4 <= w; i += 4, out += 4 * L) {
+        const std::uint32_t c[4] = {colours[px[i]], colours[px[i + 1]], colours[px[i + 2]], colours[px[i + 3]]};
+        for (int s = 0; s < L; ++s) {
+            const std::uint32_t four[4] = {c[4 * s / L], c[(4 * s + 1) / L], c[(4 * s + 2) / L], c[(4 * s + 3) / L]};
+            std::memcpy(out + 4 * s, four, sizeof four);
+        }
+    }
+    for (; i < w; ++i, out += L)
+        for (int m = 0; m < L; ++m) out[m] = colours[px[i]];
+}
+
 }  // namespace
 
 int sharp_factor(int w, int h, int dw, int dh) { return std::max({1, (dw + w - 1) / w, (dh + h - 1) / h}); }
@@ -98,6 +114,12 @@ std::vector<SmoothScaler::Tap> SmoothScaler::taps(int n, int d, int k) {
 
 void SmoothScaler::horizontal(const Picture& in, int row, std::uint32_t* out) const {
     const std::uint8_t* px = in.indices + std::size_t(row) * in.w;
+    switch (whole_) {
+    case 1: widen<1>(px, in.colours, in.w, out); return;
+    case 2: widen<2>(px, in.colours, in.w, out); return;
+    case 3: widen<3>(px, in.colours, in.w, out); return;
+    case 4: widen<4>(px, in.colours, in.w, out); return;
+    }
     // four pixels a store: the stores past a run's end are the next run's
     // to overwrite, or the line's spare room
     for (const Run& r : runs_) {
@@ -123,6 +145,11 @@ void SmoothScaler::lay_out(int w, int h, int dw, int dh) {
         if (runs_.empty() || runs_.back().at != t.at) runs_.push_back({t.at, x, 0});
         ++runs_.back().length;
     }
+    // every source pixel to the same number of columns, no blend between
+    const int l = runs_.empty() ? 0 : runs_.front().length;
+    const bool whole = l <= 4 && dw == w * l && edges_.empty() &&
+                       std::all_of(runs_.begin(), runs_.end(), [&](const Run& r) { return r.length == l; });
+    whole_ = whole ? l : 0;
     w_ = w, h_ = h, dw_ = dw, dh_ = dh;
     line_a_.resize(dw + 3);
     line_b_.resize(dw + 3);

@@ -45,7 +45,8 @@ private:
         int at, start, length;
     };
     std::vector<Run> runs_;
-    std::vector<int> edges_;                      // the output columns that fall across a source pixel's edge
+    std::vector<int> edges_;  // the output columns that fall across a source pixel's edge
+    int whole_ = 0;           // each source pixel to this many output columns alone (at most 4), or 0
     std::vector<std::uint32_t> line_a_, line_b_;  // two source rows widened, and room for a run's last four
 };
 

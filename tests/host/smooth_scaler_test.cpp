@@ -127,6 +127,7 @@ const Size sizes[] = {
     {320, 200, 960, 720},    // the default window, 4:3
     {320, 200, 1280, 960},   // exactly 4 by 4.8
     {320, 200, 320, 200},    // the card's own size
+    {320, 200, 640, 400},    // twice its size
     {320, 200, 1001, 751},   // odd sizes
     {320, 200, 800, 600},    // letterboxed in 1000 by 600
     {320, 200, 1365, 1024},  // pillarboxed, square pixels off
@@ -135,6 +136,7 @@ const Size sizes[] = {
     {320, 200, 200, 150},    // smaller than the card
     {320, 200, 120, 90},     // less than half
     {7, 5, 64, 31},
+    {7, 5, 21, 15},          // three times, a width not a multiple of four
 };
 // clang-format on
 
