@@ -93,8 +93,8 @@ void copy_block(word source, word destination, word largeur, word hauteur) {
 }
 
 void putpixel(word pg_ofs, word x, word y, word col) {
-    map_mask(byte(1 << (x & 3)));
-    vmem_write(word(pg_ofs + row_bytes * y + x / 4), byte(col));
+    map_mask(pixel_plane(x));
+    vmem_write(pixel_address(pg_ofs, x, y), byte(col));
 }
 
 void putpixelOR(word x, word y, word col) {
