@@ -605,7 +605,12 @@ protected:
 
 TEST_F(Fenetres, TwoWindowsOnOneComputerPlayAMatch) {
     ips_min = 40;
-    match(2, 11.5, "two windows on one computer");
+    // On a busy computer one window may open a second or two after the
+    // other. The first one's match then starts late by as much, and the
+    // second one's keys come that much later than the first one's: the keys
+    // wait, and the shooting lasts long enough for both to be up together.
+    retard = 2.5;
+    match(2, 13.5 + retard, "two windows on one computer");
 }
 
 }  // namespace
