@@ -52,7 +52,7 @@ double drift(double x, double y) {
 int field_shade16(int x, int y) {
     const double lit = drift(x - 1, y - 1) - drift(x + 1, y + 1);
     const int depth = std::min(4 * 16, (y - field_top(x)) * 2);
-    return 6 * 16 + depth + int(std::lround(std::clamp(70 * lit, -56.0, 40.0)));
+    return 6 * 16 + depth + int(std::lround(std::clamp(120 * lit, -80.0, 40.0)));
 }
 
 void put_snow(Image& img, int x, int y, int s16) {
@@ -127,8 +127,10 @@ void mound(Image& layer, const piece& d) {
             } else if (buried) {
                 put_snow(layer, x, y, field_shade16(x, y));
             } else {
-                int s16 = 8 * 16 + int(std::lround(5 * 16 * light)) - (y - t < 2 ? 0 : 10);
-                put_snow(layer, x, y, s16);
+                // Towards its sides and its foot the mound takes the field's shade.
+                const double blend = std::clamp(std::max((std::abs(u) - 0.88) / 0.12, (y - foot + 3) / 3.0), 0.0, 1.0);
+                const double own = 8 * 16 + 5 * 16 * light - (y - t < 2 ? 0 : 10);
+                put_snow(layer, x, y, int(std::lround(own + (field_shade16(x, y) - own) * blend)));
             }
         }
     }
@@ -213,10 +215,24 @@ void range(Image& img, const std::vector<Peak>& peaks, double slope, int base, u
     }
 }
 
+// The shadow a mound casts on the field, away from the sun: 0 outside it,
+// up to 1 along the mound's right foot.
+double mound_shadow(int x, int y) {
+    double dark = 0;
+    for (const piece& d : leveldata::sprite01) {
+        if (d.dest != leveldata::decor) continue;
+        const double foot = d.py + d.h - 1 - std::max(2, d.h / 8);
+        const double u = (x - (d.px + 0.9 * d.w)) / (0.4 * d.w), v = (y - foot - 1) / (1.5 + d.h / 8.0);
+        dark = std::max(dark, 1 - (u * u + v * v));
+    }
+    return std::min(1.0, dark * 1.6);
+}
+
 void snowfield(Image& img) {
     for (int x = 0; x < Image::W; ++x) {
         int top = field_top(x);
-        for (int y = top; y < Image::H; ++y) put_snow(img, x, y, field_shade16(x, y));
+        for (int y = top; y < Image::H; ++y)
+            put_snow(img, x, y, field_shade16(x, y) - int(std::lround(56 * mound_shadow(x, y))));
         img.set(x, top, SNOW + 3);
     }
 }
