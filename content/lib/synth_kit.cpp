@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace content::synth {
 
@@ -107,14 +108,29 @@ Wave thunder(uint32_t seed, float seconds) { return rumble(seed, seconds, 260, s
 
 namespace {
 
-// The bolt's rumble rolls away: its last second falls off ever faster, so it
-// reaches the last step of the 8-bit output only at its very end.
+// The bolt's rumble rolls away: over its last 1.5 s its swells are evened
+// out into one smooth fall of 48 dB, so it reaches the last steps of the
+// 8-bit output only at its very end, without gusts or a cut.
 Wave rolling_thunder(uint32_t seed, float seconds) {
     Wave w = thunder(seed, seconds);
-    const long n = long(w.size()), tail = std::min(n, long(samples(1.0)));
-    for (long i = n - tail; i < n; ++i) {
-        const double u = double(i - (n - tail)) / double(tail);
-        w[size_t(i)] *= float(std::exp(-5.0 * u * u));
+    const size_t n = w.size(), tail = std::min(n, size_t(samples(1.5)));
+    const size_t from = n - tail;
+    // The rumble's loudness, smoothed over some 60 ms both ways.
+    std::vector<double> env(n);
+    const double k = 1 - std::exp(-1 / (0.06 * kRate));
+    double e = 0;
+    for (size_t i = from - std::min(from, size_t(samples(0.2))); i < n; ++i) env[i] = e += k * (std::abs(w[i]) - e);
+    e = env[n - 1];
+    for (size_t i = n; i-- > from;) env[i] = e += k * (env[i] - e);
+    // It falls from the rumble's level over the 300 ms before, not from a
+    // gust or a lull that happens to be there.
+    const size_t before = std::min(from, size_t(samples(0.3)));
+    double start = 0;
+    for (size_t i = from - before; i < from; ++i) start += std::abs(w[i]) / double(std::max<size_t>(1, before));
+    for (size_t i = from; i < n; ++i) {
+        const double u = double(i - from) / double(tail);
+        const double want = start * std::exp(-5.5 * u);
+        w[i] *= float(std::min(1.0, want / std::max(env[i], 1e-9)));
     }
     return w;
 }
