@@ -47,7 +47,7 @@ Sound tune(const char* key, Wave w, float peak, bool loop) {
 Sound level_music(Wave w) {
     compress(w, 0.25f, 3.5f);
     // The compressor lifts the last chord's fade too: it dies away again.
-    end_gently(w, long(w.size()) - samples(2.0), 2.0);
+    end_gently(w, long(w.size()) - samples(3.0), 3.0);
     return tune("MUSIQUE", std::move(w), kLevelMusicPeak, false);
 }
 
