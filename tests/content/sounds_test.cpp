@@ -118,6 +118,23 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
     }
 }
 
+// A tail that dies away reaches the output's last step at its very end; one
+// that sinks under it first leaves a hole of digital silence before the end.
+TEST(Sounds, OneShotsDieAwayWithoutAHoleOfSilence) {
+    for (int set : kSets) {
+        for (const auto& [key, s] : read_set(set)) {
+            if (loops(set, key)) continue;
+            SCOPED_TRACE(file_of(set) + " " + key);
+            size_t run = 0, longest = 0;
+            for (size_t i = s.size() - std::min(s.size(), size_t(kRate / 2)); i < s.size(); ++i) {
+                run = s[i] == 0 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            EXPECT_LT(double(longest) / kRate, 0.015);
+        }
+    }
+}
+
 TEST(Sounds, LoopsRunOnWithoutAClick) {
     for (int set : {5, 6}) {
         for (const auto& [key, s] : read_set(set)) {
