@@ -77,7 +77,8 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
         widths.push_back(label_width(f, c.name));
     }
     const std::vector<content::Box> at = content::place_labels(boxes, widths, f.h + 2, o.w, o.h);
-    for (size_t i = 0; i < cuts.size(); ++i) label(o, f, at[i].x, at[i].y, cuts[i].name, colours[i % std::size(colours)]);
+    for (size_t i = 0; i < cuts.size(); ++i)
+        label(o, f, at[i].x, at[i].y, cuts[i].name, colours[i % std::size(colours)]);
 }
 
 }  // namespace

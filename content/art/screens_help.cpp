@@ -220,7 +220,9 @@ struct Pen {
     }
 
     void hint(int row, const std::string& s) {
-        if (y > row) throw std::runtime_error("help: the page runs into \"" + s + "\" (row " + std::to_string(y) + ", it starts on " + std::to_string(row) + ")");
+        if (y > row)
+            throw std::runtime_error("help: the page runs into \"" + s + "\" (row " + std::to_string(y) +
+                                     ", it starts on " + std::to_string(row) + ")");
         check_one_page(row, kStep, s);
         say(img, 160 - width(s) / 2, row + dy, s, GREY + 11);
     }

@@ -106,8 +106,10 @@ Wave title_sting() {
 }  // namespace
 
 CONTENT_MAKER(sounds_menu) {
-    out.sounds("niveau5", {tune("MUSIQUE", menu_tune(), kTunePeak, true), tune("MONSTRE", menu_groove(), kBedPeak, true),
-                           effect("ARME1", shot(501, {170, 9000, 0.24f, 0})), effect("ARME2", title_sting()), effect("ARME3", chime())});
+    out.sounds(
+        "niveau5",
+        {tune("MUSIQUE", menu_tune(), kTunePeak, true), tune("MONSTRE", menu_groove(), kBedPeak, true),
+         effect("ARME1", shot(501, {170, 9000, 0.24f, 0})), effect("ARME2", title_sting()), effect("ARME3", chime())});
 }
 
 CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), kSoloPeak, true)}); }

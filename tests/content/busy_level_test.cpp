@@ -41,9 +41,9 @@ TEST(BusyLevels, PlayLoudWithoutAClippedSample) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const fs::path wav = dir / ("level" + std::to_string(level) + ".wav");
-        const std::string command = std::string(BRUMLEVEL) + " --headless --seconds=90 --play=" +
-                                    (dir / "busy.script").string() + " --wav=" + wav.string() + " " +
-                                    std::to_string(level) + " >/dev/null 2>&1";
+        const std::string command = std::string(BRUMLEVEL) +
+                                    " --headless --seconds=90 --play=" + (dir / "busy.script").string() +
+                                    " --wav=" + wav.string() + " " + std::to_string(level) + " >/dev/null 2>&1";
         // The level ends on its own after its minute.
         ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
         const std::vector<uint8_t> f = content::read_file(wav.string());
