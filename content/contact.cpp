@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/font.h"
+#include "lib/label_layout.h"
 #include "lib/pcxdecode.h"
 #include "lib/rgbapng.h"
 #include "sheet_cuts.h"
@@ -41,8 +42,10 @@ void frame(Rgba& o, int x0, int y0, int x1, int y1, uint32_t c) {
     for (int y = y0; y <= y1; ++y) o.set(x0, y, c), o.set(x1, y, c);
 }
 
+int label_width(const content::Font& f, const std::string& text) { return int(text.size()) * f.w + 2; }
+
 void label(Rgba& o, const content::Font& f, int x, int y, const std::string& text, uint32_t c) {
-    int w = int(text.size()) * f.w + 2;
+    int w = label_width(f, text);
     for (int j = 0; j < f.h + 2; ++j)
         for (int i = 0; i < w; ++i) o.set(x + i, y + j, rgb(0, 0, 0));
     for (size_t k = 0; k < text.size(); ++k) {
@@ -66,14 +69,16 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
             for (int d = -4; d <= 4; ++d) o.set(hx + d, hy, col), o.set(hx, hy + d, col);
         }
     }
-    // Names last, so no outline crosses them.
-    for (size_t i = 0; i < cuts.size(); ++i) {
-        const Cut& c = cuts[i];
-        // Above the cut where there is room, else below it, off the art.
-        int y = c.y * kScale - f.h - 3;
-        if (y < 0) y = (c.y + c.h) * kScale + 1;
-        label(o, f, c.x * kScale - 1, y, c.name, colours[i % std::size(colours)]);
+    // Names last, so no outline crosses them, each where no other name is.
+    std::vector<content::Box> boxes;
+    std::vector<int> widths;
+    for (const Cut& c : cuts) {
+        boxes.push_back({c.x * kScale - 1, c.y * kScale - 1, c.w * kScale + 2, c.h * kScale + 2});
+        widths.push_back(label_width(f, c.name));
     }
+    const std::vector<content::Box> at = content::place_labels(boxes, widths, f.h + 2, o.w, o.h);
+    for (size_t i = 0; i < cuts.size(); ++i)
+        label(o, f, at[i].x, at[i].y, cuts[i].name, colours[i % std::size(colours)]);
 }
 
 }  // namespace

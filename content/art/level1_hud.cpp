@@ -3,9 +3,11 @@
 // reward banners and the automatic-fire label.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "game/leveldata.h"
 #include "level1.h"
+#include "levels_common.h"
 #include "lib/font.h"
 #include "lib/lettering.h"
 #include "lib/registry.h"
@@ -33,6 +35,24 @@ void big_text(Image& img, int cx, int cut_y, const std::string& text, uint8_t to
     st.thickness = 2;
     st.smooth = true;
     content::draw_lettering(img, font(), cx, cut_y - 2, text, st);
+}
+
+// Gold letters of the 8x8 font doubled, ringed in ink, inside a 24-row banner.
+void banner_text(Image& img, int cx, int cut_y, const std::string& text) {
+    // Smoothing would round the plus into a star.
+    const bool smooth = text.find('+') == std::string::npos;
+    static const content::Font f8 = content::load_font("alt-8x8");
+    content::Lettering st;
+    st.scale = 2;
+    st.top = HUD_GOLD + 7;
+    st.bottom = HUD_GOLD + 2;
+    st.outline = INK;
+    st.shadow = INK;
+    st.shadow_dx = 1;
+    st.shadow_dy = 1;
+    st.smooth = smooth;
+    st.gap = 1;
+    content::draw_lettering(img, f8, cx, cut_y + 4, text, st);
 }
 
 const piece& hud(int index) {
@@ -76,9 +96,13 @@ CONTENT_MAKER(score01) {
     // A digit may not reach its cut's 24th column: that is the next digit's first.
     for (int d = 0; d < 10; ++d) big_text(img, h.pas * d + 13, 0, std::to_string(d), HUD_GOLD + 7, HUD_GOLD + 1);
     big_text(img, centre(hud(10)), hud(10).y, "SCORE", HUD_GOLD + 7, HUD_GOLD + 1);
-    big_text(img, centre(hud(11)), hud(11).y, "BONUS", HUD_RED + 5, HUD_RED + 1);
-    big_text(img, centre(hud(12)), hud(12).y, "BRAVO !", HUD_GREEN + 3, HUD_GREEN);
-    big_text(img, centre(hud(13)), hud(13).y, "+25 PTS", HUD_BLUE + 5, HUD_BLUE + 1);
+    big_text(img, centre(hud(11)), hud(11).y, "BONUS", HUD_GOLD + 7, HUD_GOLD + 1);
+    // The rewards on red banners, as the other levels show them.
+    for (const auto& [index, text] : {std::pair{12, "BRAVO !"}, std::pair{13, "+25 PTS"}}) {
+        const piece& p = hud(index);
+        lv::ribbon(img, lv::rect_of(p), lv::Ramp{HUD_RED, 6});
+        banner_text(img, centre(p), p.y, text);
+    }
     autofire_label(img, hud(14));
     out.picture("score01", img);
 }

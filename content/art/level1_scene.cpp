@@ -1,4 +1,4 @@
-// ecran01: a snowy mountain side at daybreak, with the snow banks the
+// ecran01: a snowy mountain side at daybreak, with the burrow mounds the
 // marmots hide behind (the front layer, also cut into sprite01).
 #include <algorithm>
 #include <cmath>
@@ -38,11 +38,21 @@ bool hole_in(const piece& d, Hole& h) {
 }
 
 // The top of the snow field, and its shade in sixteenths of a snow step:
-// greyer far away, white near, with gentle drifts.
+// greyer far away, white near, with drifts lit from the rising sun on the
+// left: the faces turned to it bright, the lee sides in blue shade.
 int field_top(int x) { return 88 + int(std::lround(3 * std::sin(x / 41.0) + 2 * std::sin(x / 17.0 + 1))); }
 
+// Height of the drifts: long waves across the field, closer together far away.
+double drift(double x, double y) {
+    const double d = std::max(1.0, y - 84);
+    const double v = 26 * std::log(d) + 5 * std::sin(x / 37.0) + 3 * std::sin(x / 13.0 + 1);
+    return std::sin(v / 4.2) + 0.35 * std::sin((x - 2.5 * y) / 19.0);
+}
+
 int field_shade16(int x, int y) {
-    return 5 * 16 + (y - field_top(x)) * 5 + int(std::lround(14 * std::sin(x / 23.0 + y / 9.0)));
+    const double lit = drift(x - 1, y - 1) - drift(x + 1, y + 1);
+    const int depth = std::min(4 * 16, (y - field_top(x)) * 2);
+    return 6 * 16 + depth + int(std::lround(std::clamp(120 * lit, -80.0, 40.0)));
 }
 
 void put_snow(Image& img, int x, int y, int s16) {
@@ -51,9 +61,9 @@ void put_snow(Image& img, int x, int y, int s16) {
     img.set(x, y, uint8_t(SNOW + std::min(s, SNOW_SHADES - 1)));
 }
 
-// The skyline of a boulder over the piece's place: flat over its hole (the
+// The skyline of a mound over the piece's place: flat over its hole (the
 // marmot's rim), rounding off to both sides, a little lumpy.
-std::vector<int> boulder_top(const piece& d, const Hole& h, int foot) {
+std::vector<int> mound_top(const piece& d, const Hole& h, int foot) {
     const int left = d.px, right = d.px + d.w - 1, shoulder = 2;
     std::vector<int> top(d.w);
     for (int x = left; x <= right; ++x) {
@@ -62,7 +72,7 @@ std::vector<int> boulder_top(const piece& d, const Hole& h, int foot) {
             int edge = x < h.x0 ? h.x0 - shoulder : h.x1 + shoulder - 1;
             int span = x < h.x0 ? edge - left + 1 : right - edge + 1;
             double u = std::min(1.0, double(std::abs(x - edge)) / span);
-            t = h.rim + int(std::lround((foot - h.rim) * std::pow(u, 1.7)));
+            t = h.rim + int(std::lround((foot - h.rim) * (1 - std::sqrt(1 - u * u * u))));
             t += int(noise(x / 4, d.index, 11) % 2);
         }
         top[x - left] = std::min(t, foot);
@@ -70,57 +80,68 @@ std::vector<int> boulder_top(const piece& d, const Hole& h, int foot) {
     return top;
 }
 
-// A snow-capped boulder sunk in the field: the marmot's hole is behind its
-// flat top, and its foot is buried in snow that matches the field, so the
-// piece melts into the ground around it.
-void boulder(Image& layer, const piece& d) {
+// Where the burrow's mouth and the earth dug out of it show on a mound.
+struct Mouth {
+    double cx, rim, rx, ry;
+    // >1 outside the mouth's front half, <=1 inside it.
+    double at(int x, int y) const {
+        double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - rim) / ry;
+        return u * u + v * v;
+    }
+    // The fan of earth spilled down the front, narrowing as it goes.
+    bool spill(int x, int y, unsigned seed) const {
+        double below = y - rim - ry, len = ry + 3;
+        double half = rx * (1.1 - 0.5 * below / len) + double(noise(x / 2, y, seed) % 3) - 1.5;
+        return below > -ry && below < len - double(noise(x, 0, seed) % 3) && std::abs(x + 0.5 - cx) < half;
+    }
+};
+
+// A mound of snow over a marmot's burrow: the dark mouth and its lip of
+// dug earth on the top, the earth spilled down its front, lit from the
+// upper left, its foot buried in snow that matches the field so the piece
+// melts into the ground around it.
+void mound(Image& layer, const piece& d) {
     Hole h{d.px + d.w / 3, d.px + 2 * d.w / 3, d.py};
-    hole_in(d, h);
+    const bool burrow = hole_in(d, h);
     const int left = d.px, right = d.px + d.w - 1, bottom = d.py + d.h - 1;
-    const int foot = bottom - std::max(2, d.h / 8);  // where the snow buries it
-    const std::vector<int> top = boulder_top(d, h, foot);
+    const int foot = bottom - std::max(2, d.h / 8);
+    const std::vector<int> top = mound_top(d, h, foot);
     const double cx = (left + right) / 2.0, cy = foot, rx = d.w / 2.0, ry = foot - h.rim + 1;
-    Image rock_layer, snow_layer;
+    const double mouth_ry = std::min(h.x1 - h.x0 <= 8 ? 2.5 : 4.0, (foot - h.rim) / 2.0);
+    const Mouth mouth{(h.x0 + h.x1) / 2.0, double(h.rim), (h.x1 - h.x0) / 2.0 + 1.5, mouth_ry};
     for (int x = left; x <= right; ++x) {
         const int t = top[x - left];
-        const int slope = std::abs(t - top[std::max(0, x - left - 1)]) +
-                          std::abs(t - top[std::min(d.w - 1, x - left + 1)]);
-        const int cap = std::max(1, 4 - slope) + int(noise(x, d.index, 5) % 2);
         for (int y = t; y <= bottom; ++y) {
-            int buried = bottom - y < (bottom - foot) + int(noise(x / 3, y, 9) % 2);
-            if (y - t < cap) {
-                put_snow(snow_layer, x, y, (SNOW_SHADES - 1) * 16 - (y - t) * 10 - (x > cx ? 20 : 0));
+            const bool buried = bottom - y < (bottom - foot) + int(noise(x / 3, y, 9) % 2);
+            const double u = (x - cx) / rx, v = (y - cy) / ry;
+            const double light = -0.7 * u - 0.9 * v;
+            const double m = burrow ? mouth.at(x, y) : 9;
+            if (m <= 1) {
+                layer.set(x, y, y - h.rim < 1 ? HOLE + 1 : HOLE);
+            } else if (m <= 1.9) {
+                // The lip: lit towards the sun, in shade on the far side.
+                layer.set(x, y, uint8_t(ROCK + (x < mouth.cx ? 5 : 3) - (m > 1.5 ? 1 : 0)));
+            } else if (burrow && mouth.spill(x, y, d.index) && !buried) {
+                int s = std::clamp(2 + int(std::lround(2.2 * light + (bayer(x, y) - 7.5) / 12.0)), 1, 4);
+                layer.set(x, y, uint8_t(ROCK + s));
             } else if (buried) {
-                put_snow(snow_layer, x, y, field_shade16(x, y));
+                put_snow(layer, x, y, field_shade16(x, y));
             } else {
-                // Lit from the upper left: three tones, dithered only where they meet.
-                double u = (x - cx) / rx, v = (y - cy) / ry;
-                double light = -0.8 * u - 0.9 * v + (bayer(x, y) - 7.5) / 40.0;
-                int s = light > 0.45 ? 4 : light > -0.25 ? 3 : 2;
-                rock_layer.set(x, y, uint8_t(ROCK + s));
+                // Towards its sides and its foot the mound takes the field's shade.
+                const double blend = std::clamp(std::max((std::abs(u) - 0.88) / 0.12, (y - foot + 3) / 3.0), 0.0, 1.0);
+                const double own = 8 * 16 + 5 * 16 * light - (y - t < 2 ? 0 : 10);
+                put_snow(layer, x, y, int(std::lround(own + (field_shade16(x, y) - own) * blend)));
             }
         }
     }
-    // A few cracks running down from the top.
-    for (int c = 0; c < d.w / 20 + 1; ++c) {
-        int x = left + 4 + int(noise(c, d.index, 21) % unsigned(std::max(1, d.w - 8)));
-        int y = top[x - left] + 4;
-        for (int k = 0; k < 3 + int(noise(c, d.index, 22) % 5); ++k, ++y) {
-            if (!rock_layer.at(x, y)) break;
-            rock_layer.set(x, y, ROCK + 1);
-            x += int(noise(c, k, 23) % 3) - 1;
+    // A few clods of earth on the snow beside the mouth.
+    if (burrow)
+        for (int c = 0; c < 4; ++c) {
+            int x = int(mouth.cx) + (c % 2 ? 1 : -1) * int(mouth.rx + 2 + noise(c, d.index, 21) % 4);
+            int y = h.rim + 1 + int(noise(c, d.index, 22) % 4);
+            if (x >= left && x <= right && y >= top[x - left] + 1 && y <= foot) layer.set(x, y, ROCK + 2);
         }
-    }
-    content::outline(rock_layer, INK);
-    // The outline must not leave the piece's place nor cross the snow.
-    for (int y = d.py; y < d.py + d.h; ++y)
-        for (int x = left; x <= right; ++x) {
-            if (snow_layer.at(x, y))
-                layer.set(x, y, snow_layer.at(x, y));
-            else if (rock_layer.at(x, y))
-                layer.set(x, y, rock_layer.at(x, y));
-        }
-    // Ink round the snow cap where it meets the sky.
+    // Ink round the mound where it stands against what is behind it.
     const Image shape = layer;
     for (int x = left; x <= right; ++x) {
         const int t = top[x - left];
@@ -144,9 +165,6 @@ void sky(Image& img) {
             img.set(x, y, uint8_t(SKY + std::min(s, SKY_ROWS - 1)));
         }
     }
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < Image::W; ++x)
-            if (noise(x, y, 7) < unsigned(90 - y)) img.set(x, y, STAR);
 }
 
 void clouds(Image& img) {
@@ -197,10 +215,24 @@ void range(Image& img, const std::vector<Peak>& peaks, double slope, int base, u
     }
 }
 
+// The shadow a mound casts on the field, away from the sun: 0 outside it,
+// up to 1 along the mound's right foot.
+double mound_shadow(int x, int y) {
+    double dark = 0;
+    for (const piece& d : leveldata::sprite01) {
+        if (d.dest != leveldata::decor) continue;
+        const double foot = d.py + d.h - 1 - std::max(2, d.h / 8);
+        const double u = (x - (d.px + 0.9 * d.w)) / (0.4 * d.w), v = (y - foot - 1) / (1.5 + d.h / 8.0);
+        dark = std::max(dark, 1 - (u * u + v * v));
+    }
+    return std::min(1.0, dark * 1.6);
+}
+
 void snowfield(Image& img) {
     for (int x = 0; x < Image::W; ++x) {
         int top = field_top(x);
-        for (int y = top; y < Image::H; ++y) put_snow(img, x, y, field_shade16(x, y));
+        for (int y = top; y < Image::H; ++y)
+            put_snow(img, x, y, field_shade16(x, y) - int(std::lround(56 * mound_shadow(x, y))));
         img.set(x, top, SNOW + 3);
     }
 }
@@ -265,16 +297,18 @@ void chalet(Image& img, int x, int base) {
     for (int k = 0; k < 4; ++k) img.disc(x + w - 10 - 2 * k, eaves - roof - 3 - 5 * k, 2 + k / 2, GREY + 4 + k);
 }
 
-// The dark mouth of every hole, half hidden by its bank.
+// The far half of every burrow's mouth, behind the marmot: a rim of dug
+// earth round the dark.
 void holes(Image& img) {
     for (const leveldata::trou& m : leveldata::niveau1_marmots) {
         int rim = m.y + kBlankRows[m.typspr];
         if (rim >= Image::H) continue;
         int w = kWidth[m.typspr];
         int rx = w / 2 + 2, ry = m.typspr == 2 ? 3 : 5;
-        img.ellipse_fill(m.x + w / 2, rim, rx + 1, ry + 1, SNOW_INK);
-        img.ellipse_fill(m.x + w / 2, rim, rx, ry, HOLE + 1);
-        img.ellipse_fill(m.x + w / 2, rim + 1, rx - 1, ry, HOLE);
+        img.ellipse_fill(m.x + w / 2, rim, rx + 1, ry + 1, ROCK + 1);
+        img.ellipse_fill(m.x + w / 2, rim, rx, ry, ROCK + 4);
+        img.ellipse_fill(m.x + w / 2, rim + 1, rx - 1, ry, HOLE + 1);
+        img.ellipse_fill(m.x + w / 2, rim + 2, rx - 2, ry, HOLE);
     }
 }
 
@@ -282,7 +316,7 @@ void holes(Image& img) {
 
 Image scenery_piece(const leveldata::piece& d) {
     Image layer;
-    boulder(layer, d);
+    mound(layer, d);
     return layer;
 }
 

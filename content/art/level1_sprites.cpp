@@ -1,5 +1,5 @@
 // sprite01: everything level 1 cuts for loadmon, each picture in its cut
-// rectangle: marmots and their hit pictures, the eight snow banks, the sun,
+// rectangle: marmots and their hit pictures, the eight burrow mounds, the sun,
 // the drifting balloon and the two pop-up bonuses.
 #include <cmath>
 #include <stdexcept>

@@ -35,8 +35,8 @@ Storm storm_palette(Image& img) {
     p.sky = add_ramp(img, n, 12, {20, 16, 38}, {64, 60, 96}, {150, 148, 178});
     p.cloud = add_ramp(img, n, 10, {34, 32, 48}, {92, 90, 114}, {204, 204, 224});
     p.mount = add_ramp(img, n, 8, {26, 30, 52}, {56, 64, 92}, {112, 120, 150});
-    p.grass = add_ramp(img, n, 10, {16, 38, 22}, {48, 96, 46}, {144, 180, 98});
-    p.rock = add_ramp(img, n, 10, {34, 34, 42}, {92, 90, 98}, {186, 184, 182});
+    p.grass = add_ramp(img, n, 10, {12, 30, 22}, {40, 80, 46}, {118, 154, 96});  // under a dark sky
+    p.rock = add_ramp(img, n, 10, {18, 20, 30}, {54, 58, 72}, {118, 124, 140});  // wet stone under the clouds
     p.bark = add_ramp(img, n, 8, {28, 20, 16}, {78, 58, 40}, {150, 122, 92});
     p.earth = add_ramp(img, n, 8, {40, 28, 18}, {98, 70, 44}, {170, 140, 100});
     p.fir = add_ramp(img, n, 8, {8, 30, 24}, {26, 74, 52}, {92, 142, 104});
@@ -64,11 +64,15 @@ void sky(Image& img, const Storm& p) {
     for (int y = 0; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x)
             if (l.at(x, y)) img.set(x, y, uint8_t(std::max<int>(p.cloud(0), l.at(x, y) - 3)));
-    // Slanting rain.
+}
+
+// Slanting rain over the whole scene, paler than what it falls in front of.
+void rain(Image& img, const Storm& p) {
     Rng rng(0x7A1);
-    for (int k = 0; k < 160; ++k) {
-        int x = rng.below(Image::W + 40), y = 20 + rng.below(90);
-        for (int j = 0; j < 5; ++j) img.set(x - j / 2, y + j, p.sky(10));
+    for (int k = 0; k < 300; ++k) {
+        int x = rng.below(Image::W + 40), y = 20 + rng.below(180);
+        const uint8_t streak = y < 100 ? p.sky(10) : p.grass(8);
+        for (int j = 0; j < 5; ++j) img.set(x - j / 2, y + j, streak);
     }
 }
 
@@ -156,6 +160,25 @@ Image bare_tree(const Storm& p, Pt base, Pt top, double width, std::initializer_
     return l;
 }
 
+// Clears every pixel of the layer not joined to (x, y): twigs cut off by a gap.
+void keep_attached(Image& l, int x, int y) {
+    std::vector<bool> seen(l.px.size());
+    std::vector<int> todo = {y * Image::W + x};
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        if (seen[size_t(at)] || !l.px[size_t(at)]) continue;
+        seen[size_t(at)] = true;
+        const int ax = at % Image::W, ay = at / Image::W;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (ax + dx >= 0 && ax + dx < Image::W && ay + dy >= 0 && ay + dy < Image::H)
+                    todo.push_back((ay + dy) * Image::W + ax + dx);
+    }
+    for (size_t i = 0; i < l.px.size(); ++i)
+        if (!seen[i]) l.px[i] = 0;
+}
+
 // The big tree whose crown is piece 6; the star of the magic glints in a
 // gap of its branches at (217, 50).
 void big_tree(Scene& s, const Storm& p) {
@@ -168,6 +191,7 @@ void big_tree(Scene& s, const Storm& p) {
     for (int y = 45; y < 58; ++y)
         for (int x = 212; x < 227; ++x)
             if (std::hypot(x - 219.0, (y - 52.0) * 1.2) < 7) l.set(x, y, 0);
+    keep_attached(l, 196, 113);
     lay_piece(s, l, {161, 20, 69, 42});
 }
 
@@ -206,6 +230,7 @@ Scene storm() {
     sky(s.picture, p);
     mountains(s.picture, p);
     meadow(s.picture, p);
+    rain(s.picture, p);
     fence(s.picture, p);
     big_tree(s, p);
     for (const leveldata::trou& m : leveldata::niveau3_marmots) {

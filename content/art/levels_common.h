@@ -154,6 +154,9 @@ void draw_crosshair(Image& sheet, uint8_t ring, uint8_t centre);
 // level has the bazooka, its picture and the rocket.
 // Follows the level's HUD table.
 void draw_hud(Image& sheet, int level);
+// A banner with swallow-tail ends in the cloth's ramp (at least six shades),
+// lit along its top edge.
+void ribbon(Image& img, const Rect& r, Ramp cloth);
 
 // Draws the bazooka in a w by h box at (x, y), muzzle to the right.
 void draw_bazooka(Image& sheet, int x, int y, int w, int h);

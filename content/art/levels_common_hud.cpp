@@ -55,24 +55,6 @@ void fit_text(Image& img, const Rect& box, const std::string& text, Ramp ramp, b
     }
 }
 
-// A ribbon with swallow-tail ends, cloth red with a lit top edge.
-void ribbon(Image& img, const Rect& r) {
-    Image l;
-    double x0 = r.x + 1, x1 = r.x + r.w - 1, y0 = r.y + 1, y1 = r.y + r.h - 1, notch = 3.0;
-    double mid = (y0 + y1) / 2;
-    fill_polygon(l, {{x0, y0}, {x1, y0}, {x1 - notch, mid}, {x1, y1}, {x0, y1}, {x0 + notch, mid}}, RED(3));
-    for (int y = int(y0); y < int(y1); ++y)
-        for (int x = int(x0); x < int(x1); ++x)
-            if (l.at(x, y)) {
-                double t = (y + 0.5 - y0) / (y1 - y0);
-                l.set(x, y, t < 0.18 ? RED(5) : t > 0.82 ? RED(1) : RED(3));
-            }
-    // Folds at the tails.
-    for (double fx : {x0 + notch + 2, x1 - notch - 3})
-        for (int y = int(y0) + 1; y < int(y1) - 1; ++y) l.set(int(fx), y, RED(2));
-    ink_over(img, l);
-}
-
 // The digits at the 24-pixel pitch of levels 2-4.
 void draw_digits(Image& img) {
     for (int d = 0; d < 10; ++d)
@@ -80,6 +62,23 @@ void draw_digits(Image& img) {
 }
 
 }  // namespace
+
+void ribbon(Image& img, const Rect& r, Ramp cloth) {
+    Image l;
+    double x0 = r.x + 1, x1 = r.x + r.w - 1, y0 = r.y + 1, y1 = r.y + r.h - 1, notch = 3.0;
+    double mid = (y0 + y1) / 2;
+    fill_polygon(l, {{x0, y0}, {x1, y0}, {x1 - notch, mid}, {x1, y1}, {x0, y1}, {x0 + notch, mid}}, cloth(3));
+    for (int y = int(y0); y < int(y1); ++y)
+        for (int x = int(x0); x < int(x1); ++x)
+            if (l.at(x, y)) {
+                double t = (y + 0.5 - y0) / (y1 - y0);
+                l.set(x, y, t < 0.18 ? cloth(5) : t > 0.82 ? cloth(1) : cloth(3));
+            }
+    // Folds at the tails.
+    for (double fx : {x0 + notch + 2, x1 - notch - 3})
+        for (int y = int(y0) + 1; y < int(y1) - 1; ++y) l.set(int(fx), y, cloth(2));
+    ink_over(img, l);
+}
 
 void draw_bazooka(Image& img, int x, int y, int w, int h) {
     Image l;
@@ -201,12 +200,12 @@ void draw_hud(Image& img, int level) {
     auto at = [&](int index) { return cut_of(table.hud, leveldata::chiffre, index); };
     draw_digits(img);
     Rect label = at(10);
-    fit_text(img, {label.x, label.y, std::min(label.w, 96), label.h}, "SCORE", STEEL);  // 96 columns on screen
+    fit_text(img, {label.x, label.y, std::min(label.w, 96), label.h}, "SCORE", GOLD);  // 96 columns on screen
     fit_text(img, at(11), "BONUS !", GOLD, true);
     Rect b1 = at(12), b2 = at(13);
-    ribbon(img, b1);
+    ribbon(img, b1, RED);
     fit_text(img, {b1.x + 3, b1.y, b1.w - 6, b1.h}, "BRAVO!", GOLD, false, 2);
-    ribbon(img, b2);
+    ribbon(img, b2, RED);
     fit_text(img, {b2.x + 3, b2.y, b2.w - 6, b2.h}, "+25", GOLD, false, 2,
              false);  // smoothing would round the plus into a star
     if (table.nombre < 16) return;

@@ -3,6 +3,7 @@
 // font of the lobby and the match). All share the network palette; the
 // lobby turns its colours 32-47 every frame, so the colour-wheel ramp there
 // is used only where a moving rainbow is meant.
+#include <algorithm>
 #include <string>
 
 #include "lib/lettering.h"
@@ -24,15 +25,32 @@ void keep_only_rect(Image& img, int x0, int y0, int w, int h) {
             if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) img.set(x, y, 0);
 }
 
-// A frame of diagonal colour-wheel stripes; the palette turn makes it run.
-void rainbow_frame(Image& img, int x, int y, int w, int h, int t) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            bool edge = i < x + t || i >= x + w - t || j < y + t || j >= y + h - t;
-            if (edge) img.set(i, j, uint8_t(CYCLE + ((i + j) / 3) % 15));
+// A bevelled stone frame round the picture, lit from the upper left.
+void stone_frame(Image& img, int t) {
+    for (int j = 0; j < Image::H; ++j)
+        for (int i = 0; i < Image::W; ++i) {
+            const int in = std::min({i, j, Image::W - 1 - i, Image::H - 1 - j});
+            if (in >= t) continue;
+            const bool lit = i < Image::W - 1 - in && j < Image::H - 1 - in && (i == in || j == in);
+            img.set(i, j, uint8_t(STONE + (lit ? 10 : 5) - (in == t - 1 ? 2 : 0)));
         }
-    img.frame_rect(x, y, w, h, INK);
-    img.frame_rect(x + t, y + t, w - 2 * t, h - 2 * t, INK);
+    img.frame_rect(0, 0, Image::W, Image::H, INK);
+    img.frame_rect(t, t, Image::W - 2 * t, Image::H - 2 * t, INK);
+}
+
+// The stage the logo turns over: a spotlight falling on a round dais.
+void stage(Image& img, int cx, int cy) {
+    for (int y = 20; y < cy; ++y) {
+        const int half = 10 + (y - 20) * 46 / (cy - 20);
+        for (int x = cx - half; x <= cx + half; ++x)
+            if ((x + y) % 2 == 0) img.set(x, y, uint8_t(img.at(x, y) + 2));
+    }
+    img.ellipse_fill(cx, cy + 6, 58, 18, INK);
+    img.ellipse_fill(cx, cy + 5, 57, 17, STONE + 3);
+    img.ellipse_fill(cx, cy, 58, 18, INK);
+    img.ellipse_fill(cx, cy, 57, 17, STONE + 11);
+    img.ellipse_fill(cx, cy + 1, 54, 15, STONE + 8);
+    img.ellipse_fill(cx + 4, cy + 3, 45, 10, STONE + 7);
 }
 
 // A recessed dark panel for text drawn by the game.
@@ -59,7 +77,7 @@ CONTENT_MAKER(network_lobby) {
     shade_fill(img, 0, 0, 320, 200, TEAL, 2, 6, 0, 199);
     for (int y = 8; y < 196; y += 12) img.line(4, y, 315, y, TEAL + 1);  // a faint grid
     for (int x = 8; x < 316; x += 12) img.line(x, 4, x, 195, TEAL + 1);
-    rainbow_frame(img, 0, 0, 320, 200, 4);
+    stone_frame(img, 4);
     // The title with its letters two columns apart, so outlines never join them.
     const content::Bitmap title = content::text_bitmap(font16(), "BRUMNET : la chasse en réseau", 2);
     Image lettering;
@@ -78,8 +96,8 @@ CONTENT_MAKER(network_lobby) {
     img.fill_rect(231, 96, 62, 5, GREEN + 6);
     img.line(231, 96, 292, 96, GREEN + 10);
     content::draw_text_centred(img, latin1_font8(), 262, 107, "ESPACE", TextStyle{INK, -1, -1, 1});
-    // The logo turns around row 115 between x 115 and 229: a spotlight.
-    for (int k = 0; k < 4; ++k) img.ellipse_fill(172, 115, 62 - 4 * k, 24 - 2 * k, uint8_t(TEAL + 7 + k));
+    // The logo turns around row 115 between x 115 and 229, on its stage.
+    stage(img, 172, 115);
     // Four computers joined by a cable along which the colours run.
     for (int x = 40; x <= 280; ++x)
         for (int w = 0; w < 2; ++w) img.set(x, 168 + w, uint8_t(CYCLE + (x / 2) % 15));
@@ -169,6 +187,12 @@ CONTENT_MAKER(network_alpha) {
         for (int x = 0; x < 7 * 43; ++x)
             if (layer.at(x, y)) layer.set(x, y, shade[y]);
     content::outline(layer, INK);
+    // Each letter on a strip of dark wood, so that a line of them reads
+    // over any scene. The last column stays open: the next letter is drawn
+    // over it, and the strip of a line ends with its last letter.
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7 * 43; ++x)
+            if (!layer.at(x, y) && x % 7 != 6) layer.set(x, y, uint8_t(WOOD + (y == 0 ? 6 : y == 6 ? 2 : 4)));
     content::overlay(img, layer);
     write_network_picture(out, "alpha01", img);
 }

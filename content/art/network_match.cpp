@@ -159,19 +159,47 @@ void fence(Image& img) {
     }
 }
 
+// Grass in 'ramp' shades from 'near' (light, at the top row 'top') to 'far'
+// (at row 'until' and below), in wind-combed patches of light and shade.
+void grass(Image& img, int x, int top, int near, int far, int until) {
+    for (int y = top; y < 200; ++y) {
+        const double t = std::clamp(double(y - top) / std::max(1, until - top), 0.0, 1.0);
+        const double patch = std::sin(x / 13.0 + std::sin(y / 7.0) * 1.5) * std::cos(y / 5.0 - x / 29.0);
+        const double level = near + (far - near) * t + 1.3 * patch;
+        int shade = int(std::floor(level)), frac16 = int((level - shade) * 16);
+        if (frac16 > kDither[y & 3][x & 3]) ++shade;
+        img.set(x, y, uint8_t(GREEN + std::clamp(shade, 2, 12)));
+    }
+}
+
+// A tuft of grass on row y: a dark root and two light blades.
+void tuft(Image& img, int x, int y) {
+    img.set(x, y, GREEN + 3);
+    img.set(x - 1, y - 1, GREEN + 11);
+    img.set(x + 1, y - 1, GREEN + 12);
+}
+
 void meadow(Scene& s) {
     Rng rng(47);
     for (int x = 0; x < 320; ++x) {
         int m = meadow_top(x), b = bank_top(x);
-        shade_fill(s.back, x, m, 1, 200 - m, GREEN, 9, 6, m, 140);
+        grass(s.back, x, m, 9, 6, 140);
         s.back.set(x, m, GREEN + 11);
         if (b < 200) {
-            shade_fill(s.front, x, b, 1, 200 - b, GREEN, 9, 4, b + 2, 199);
+            grass(s.front, x, b, 10, 4, 199);
             s.front.set(x, b, GREEN + 12);
             s.front.set(x, b + 1, GREEN + 11);
         }
-        if (b < 200) s.front.set(x, b - 1, INK);
-        if (b < 200) s.back.set(x, b - 1, INK);
+    }
+    // The bank's edge, a line without gaps where it falls steeply: down
+    // each column to where its neighbours' edges are.
+    for (int x = 0; x < 320; ++x) {
+        const int b = bank_top(x);
+        if (b >= 200) continue;
+        int low = b - 1;
+        for (int n : {x - 1, x + 1})
+            if (n >= 0 && n < 320) low = std::max(low, std::min(199, bank_top(n) - 2));
+        for (int y = b - 1; y <= low; ++y) s.front.set(x, y, INK), s.back.set(x, y, INK);
     }
     for (int k = 0; k < 140; ++k) {  // flowers and tufts on the bank
         int x = rng.below(320), y = bank_top(x) + 5 + rng.below(60);
@@ -179,9 +207,13 @@ void meadow(Scene& s) {
         s.front.set(x, y, k % 3 ? uint8_t(GOLD + 14) : uint8_t(PINK + 12));
         s.front.set(x, y - 1, GREEN + 11);
     }
-    for (int k = 0; k < 60; ++k) {  // and on the meadow
-        int x = rng.below(320), y = meadow_top(x) + 3 + rng.below(20);
-        s.back.set(x, y, GREEN + 12);
+    for (int k = 0; k < 220; ++k) {  // tufts, more of them nearer
+        int x = 1 + rng.below(318), y = bank_top(x) + 4 + rng.below(70);
+        if (y < 199 && bank_top(x - 1) < y - 3 && bank_top(x + 1) < y - 3) tuft(s.front, x, y);
+    }
+    for (int k = 0; k < 90; ++k) {  // and on the meadow behind
+        int x = 1 + rng.below(318), y = meadow_top(x) + 3 + rng.below(20);
+        if (y < bank_top(x) - 2) tuft(s.back, x, y);
     }
     // Burrows: dark opening behind the animal, earth lip in front of it.
     for (const Hole& h : kBurrows)

@@ -200,7 +200,7 @@ struct Pen {
         int ty = y + (h - text_h) / 2;
         pair(x, ty, name, value);
         for (const std::string& l : notes) say(img, x, (ty += kStep) + dy, l, kNote);
-        y += h + 2;
+        y += h + 1;
     }
 
     // Command-line words and what they do, two to a line.
@@ -220,7 +220,9 @@ struct Pen {
     }
 
     void hint(int row, const std::string& s) {
-        if (y > row) throw std::runtime_error("help: the page runs into \"" + s + "\"");
+        if (y > row)
+            throw std::runtime_error("help: the page runs into \"" + s + "\" (row " + std::to_string(y) +
+                                     ", it starts on " + std::to_string(row) + ")");
         check_one_page(row, kStep, s);
         say(img, 160 - width(s) / 2, row + dy, s, GREY + 11);
     }
@@ -252,7 +254,7 @@ const Level kLevels[] = {
       {{1}, 1, "Paquet cadeau", ""},
       {{2}, 2, "Cartouche", "le tir automatique"}}},
     {2, 0, "Niveau 2 : le lac",
-     {{{3, 4}, 1, "Montgolfière", "touchée, elle largue un cadeau parachuté : 25 points"},
+     {{{3, 4}, 1, "Montgolfière", "touchée, lâche un cadeau à 25 points"},
       {{5, 6}, 1, "Canard, poisson", ""},
       {{8}, 1, "Grenouille", ""},
       {{9}, 2, "Roquettes", "+5 roquettes pour le bazooka"},
@@ -285,7 +287,7 @@ content::Bitmap pictures_of(const Sheets& s, int level, const Bonus& b) {
 }
 
 void level_section(Pen& pen, const Sheets& s, const Level& l) {
-    pen.y = l.y ? l.y : pen.y + 3;
+    pen.y = l.y ? l.y : pen.y + 1;
     pen.heading(l.title);
     // The picture column is as wide as the widest picture that fits it.
     pen.slot = 0;
@@ -349,7 +351,7 @@ void first_page(Pen& pen, const Sheets& s) {
     pen.heading("La souris");
     pen.pair(20, "Bouton gauche", "tirer");
     pen.pair(20, "Bouton droit", "quitter le niveau");
-    pen.hint(189, "- une touche pour la suite -");
+    pen.hint(kPageRows - kStep, "- une touche pour la suite -");
 }
 
 void last_page(Pen& pen) {
@@ -377,7 +379,11 @@ void last_page(Pen& pen) {
 void draw_help(Image& img, int dy, const Sheets& s) {
     Pen pen{img, dy, 0};
     first_page(pen, s);
-    for (const Level& l : kLevels) level_section(pen, s, l);
+    for (const Level& l : kLevels) {
+        level_section(pen, s, l);
+        // The pages that end on a level say how to go on, as the first does.
+        if (l.number % 2 == 0) pen.hint((pen.y / kPageRows + 1) * kPageRows - kStep, "- une touche pour la suite -");
+    }
     last_page(pen);
 }
 

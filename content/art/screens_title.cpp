@@ -233,6 +233,9 @@ CONTENT_MAKER(screens_intro) {
         night(img, 13);
         mountains(img, 96, true);
         panel(img, 16, 20, 288, 160, WOOD);
+        // A dark inset under the story, so the small letters stand out.
+        shade_fill(img, 22, 26, 276, 148, WOOD, 3, 2, 26, 173);
+        img.frame_rect(22, 26, 276, 148, INK);
         const char* story =
             "Au sortir de l'hiver, les marmottes envahissent la montagne enneigée, le lac et le ciel. "
             "Elles jaillissent de leurs trous, regardent... et replongent !\n\n"

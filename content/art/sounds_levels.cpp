@@ -218,28 +218,28 @@ Wave sky_tune() {
 }  // namespace
 
 CONTENT_MAKER(sounds_level1) {
-    out.sounds("niveau1",
-               {level_music(snow_tune()), effect("MONSTRE", squeak(1500), kLevelEffectPeak),
-                effect("ARME1", shot(101, 170), kLevelEffectPeak), effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
+    out.sounds("niveau1", {level_music(snow_tune()), effect("MONSTRE", squeak({1700, 520, 11, 34}), kLevelEffectPeak),
+                           effect("ARME1", shot(101, {190, 11000, 0.16f, 2400}), kLevelEffectPeak),
+                           effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level2) {
-    out.sounds("niveau2",
-               {level_music(water_tune()), effect("MONSTRE", squeak(1400), kLevelEffectPeak),
-                effect("ARME1", shot(201, 160), kLevelEffectPeak), effect("ARME2", bazooka(202), kLevelEffectPeak)});
+    out.sounds("niveau2", {level_music(water_tune()), effect("MONSTRE", squeak({1250, 300, 5, 18}), kLevelEffectPeak),
+                           effect("ARME1", shot(201, {120, 6000, 0.28f, 0}), kLevelEffectPeak),
+                           effect("ARME2", bazooka(202), kLevelEffectPeak)});
 }
 
 CONTENT_MAKER(sounds_level3) {
-    out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak(1300), kLevelEffectPeak),
-                           effect("ARME1", shot(301, 150), kLevelEffectPeak),
+    out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak({1050, 220, 13, 24}), kLevelEffectPeak),
+                           effect("ARME1", shot(301, {90, 7000, 0.34f, 0}), kLevelEffectPeak),
                            effect("ARME2", magic_thunder(302), kLevelEffectPeak)});
 }
 
 // The level loads its third and fourth weapons' sounds but never plays them.
 CONTENT_MAKER(sounds_level4) {
-    out.sounds(
-        "niveau4",
-        {level_music(sky_tune()), effect("MONSTRE", squeak(1600), kLevelEffectPeak),
-         effect("ARME1", shot(401, 180), kLevelEffectPeak), effect("ARME2", bazooka(402), kLevelEffectPeak),
-         effect("ARME3", rocket_launch(403), kLevelEffectPeak), effect("ARME4", explosion(404), kLevelEffectPeak)});
+    out.sounds("niveau4",
+               {level_music(sky_tune()), effect("MONSTRE", squeak({1900, 450, 7, 40}), kLevelEffectPeak),
+                effect("ARME1", shot(401, {220, 12000, 0.2f, 3200}), kLevelEffectPeak),
+                effect("ARME2", bazooka(402), kLevelEffectPeak), effect("ARME3", rocket_launch(403), kLevelEffectPeak),
+                effect("ARME4", explosion(404), kLevelEffectPeak)});
 }

@@ -98,7 +98,7 @@ Wave fanfare() {
 }
 
 Wave title_sting() {
-    Wave w = shot(503, 170);
+    Wave w = shot(503, {170, 9000, 0.24f, 0});
     mix(w, ricochet(), content::synth::samples(0.06), 0.7f);
     return w;
 }
@@ -106,8 +106,10 @@ Wave title_sting() {
 }  // namespace
 
 CONTENT_MAKER(sounds_menu) {
-    out.sounds("niveau5", {tune("MUSIQUE", menu_tune(), kPeak, true), tune("MONSTRE", menu_groove(), kPeak, true),
-                           effect("ARME1", shot(501, 170)), effect("ARME2", title_sting()), effect("ARME3", chime())});
+    out.sounds(
+        "niveau5",
+        {tune("MUSIQUE", menu_tune(), kTunePeak, true), tune("MONSTRE", menu_groove(), kBedPeak, true),
+         effect("ARME1", shot(501, {170, 9000, 0.24f, 0})), effect("ARME2", title_sting()), effect("ARME3", chime())});
 }
 
 CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), kSoloPeak, true)}); }

@@ -381,9 +381,13 @@ std::vector<int8_t> to_pcm(const Wave& w, float peak, bool loop) {
     Wave s(w.size());
     for (size_t i = 0; i < w.size(); ++i) s[i] = w[i] * scale;
     if (!loop) {
-        size_t end = s.size();
-        while (end > 0 && std::abs(s[end - 1]) < 0.5f) --end;
-        s.resize(end);
+        // It ends where it falls to the last step of the output, at most 5 ms
+        // after its last sample of two steps or more: not on a scatter of
+        // single steps and silence.
+        size_t heard = s.size(), loud = s.size();
+        while (heard > 0 && std::abs(s[heard - 1]) < 0.5f) --heard;
+        while (loud > 0 && std::abs(s[loud - 1]) < 1.5f) --loud;
+        s.resize(std::min(heard, loud + size_t(samples(0.005))));
         size_t in = std::min(s.size(), size_t(16));
         for (size_t i = 0; i < in; ++i) s[i] *= float(i) / float(in);
         fade_tail(s, 0.004);

@@ -9,17 +9,23 @@
 namespace content::synth {
 
 // Loudness, in steps of the 8-bit output (127 at most). The mixer sums every
-// voice at full volume and clips, so a sound that can play beside others
-// peaks at a quarter of the range: four of them together still fit. A tune
-// that always plays alone may go up to the level of the menu's two beds
-// playing together.
-constexpr float kPeak = 31;
-constexpr float kSoloPeak = 56;
-// A level's music plays all the minute long, under up to four of its
-// effects at once: together they fill the range and no more.
-constexpr float kLevelMusicPeak = 23;
-constexpr float kLevelEffectPeak = 26;
-static_assert(kLevelMusicPeak + 4 * kLevelEffectPeak <= 127);
+// voice at full volume and clips. Every screen sounds about as loud as the
+// levels (within 2 dB): the title plays the menu's groove alone, the menu
+// plays its tune over it, so the tune stays well under the groove; the
+// credits and high-score tunes play alone. The screens' effects come over
+// one bed at most.
+constexpr float kPeak = 40;
+constexpr float kBedPeak = 34;
+constexpr float kTunePeak = 14;
+constexpr float kSoloPeak = 34;
+static_assert(kBedPeak + kTunePeak + kPeak <= 127);
+// A level's music plays all the minute long, under its effects: a shot, its
+// echo of the shot before and a struck marmot reach the mixer together in
+// the busiest play, never a fourth effect on top (the effects are soft-limited,
+// so their tails are short).
+constexpr float kLevelMusicPeak = 30;
+constexpr float kLevelEffectPeak = 32;
+static_assert(kLevelMusicPeak + 3 * kLevelEffectPeak <= 127);
 
 namespace patch {
 extern const Patch bell;  // celesta and glockenspiel
@@ -36,14 +42,26 @@ extern const Patch bubble;   // a rising bloop
 
 // The finished entries of a sound file. A tune is evened out a little
 // first, so that its drums do not set its loudness alone.
-Sound effect(const char* key, const Wave& w, float peak = kPeak);
+// An effect passes a soft limiter first, so its body carries at the peak it is given.
+Sound effect(const char* key, Wave w, float peak = kPeak);
 Sound tune(const char* key, Wave w, float peak, bool loop);
 // A level's minute of music, compressed so that it holds its loudness under the effects.
 Sound level_music(Wave w);
 
-Wave shot(uint32_t seed, float body_hz);
+// A level's gunshot: a burst of noise falling from `crack_hz`, a thump of
+// `body_hz` and a tail of `tail_s` seconds (the snow's dry crack, the
+// pond's splashy boom, the storm's heavy report, the sky's bright snap).
+struct ShotStyle {
+    float body_hz, crack_hz, tail_s, ring_hz;  // ring_hz 0: no ringing after the crack
+};
+Wave shot(uint32_t seed, const ShotStyle& style);
 Wave rapid_shot(uint32_t seed);  // automatic fire: short and soft, for a shot every 86 ms
-Wave squeak(float hz);           // a struck marmot: a bonk and a squeal
+// A struck marmot: a bonk of `bonk_hz`, then a squeal of `hz` that glides
+// by `glide` semitones and trembles `vib_rate` times a second.
+struct SqueakStyle {
+    float hz, bonk_hz, glide, vib_rate;
+};
+Wave squeak(const SqueakStyle& style);
 Wave rocket_launch(uint32_t seed);
 Wave explosion(uint32_t seed);
 Wave bazooka(uint32_t seed);  // the launch, then the blast

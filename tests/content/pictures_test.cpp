@@ -1,8 +1,11 @@
 // The pictures the build made: each loads with the game's loader and is a
 // standard PCX, each cut rectangle holds a picture of its role, cursors are
 // drawn round their hot spots, and each level's sheets share its palette.
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "built_data.h"
 #include "game/leveldata.h"
@@ -188,6 +191,61 @@ TEST(Pictures, Level1UsesNoColourAbove127) {
     for (const char* name : {"ecran01", "sprite01", "score01", "mouse01"}) {
         const Picture& p = built::picture(name);
         EXPECT_LE(*std::max_element(p.px.begin(), p.px.end()), 127) << name;
+    }
+}
+
+// Relative luminance of a palette entry of the card's 6-bit palette.
+double luminance(const Picture& p, int c) {
+    auto lin = [](int v6) {
+        double v = v6 / 63.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p.pal[3 * c]) + 0.7152 * lin(p.pal[3 * c + 1]) + 0.0722 * lin(p.pal[3 * c + 2]);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+const leveldata::piece& hud_cut(int level, int index) {
+    for (const leveldata::piece& p : leveldata::trouve_chiffres(level)->hud)
+        if (p.index == index) return p;
+    throw std::logic_error("no HUD picture " + std::to_string(index));
+}
+
+// "SCORE" is drawn at (224, 0) over the level's background: in the digits'
+// gold, ringed in ink, the letters read against their ring and the label
+// against the background behind it.
+TEST(Pictures, TheScoreLabelIsTheDigitsGoldAndStandsOffTheSkyBehindIt) {
+    constexpr int ink = 1, at_x = 224;
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string n = "0" + std::to_string(level);
+        const Picture& sheet = built::picture("score" + n);
+        const Picture& screen = built::picture("ecran" + n);
+        const leveldata::chiffres& table = *leveldata::trouve_chiffres(level);
+        std::set<int> digit_colours;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 10 * table.pas; ++x) digit_colours.insert(sheet.at(x, y));
+        const leveldata::piece& label = hud_cut(level, 10);
+        double fill = 0, ring = 0, behind = 0;
+        int nfill = 0, nring = 0, nbehind = 0;
+        for (int y = 0; y < label.h; ++y)
+            for (int x = 0; x < label.w && at_x + x < 320; ++x) {
+                const int c = sheet.at(label.x + x, label.y + y);
+                if (c == 0) {
+                    behind += luminance(screen, screen.at(at_x + x, y)), ++nbehind;
+                } else if (c == ink) {
+                    ring += luminance(sheet, c), ++nring;
+                } else {
+                    EXPECT_TRUE(digit_colours.count(c)) << "colour " << c << " is not one of the digits'";
+                    fill += luminance(sheet, c), ++nfill;
+                }
+            }
+        ASSERT_GT(nfill, 100);
+        ASSERT_GT(nring, 50);
+        ASSERT_GT(nbehind, 50);
+        fill /= nfill, ring /= nring, behind /= nbehind;
+        EXPECT_GE(contrast(fill, ring), 3.0);
+        EXPECT_GE(std::max(contrast(fill, behind), contrast(ring, behind)), 3.0);
     }
 }
 

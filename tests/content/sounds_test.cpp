@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/pcxdecode.h"
@@ -36,12 +37,10 @@ int peak(const Samples& s) {
 constexpr double kRate = 22050, kFrameHz = 70.086;
 const int kSets[] = {1, 2, 3, 4, 5, 6, 8};
 
-// The sounds started with the loop flag, and the sets whose one tune always
-// plays alone.
+// The sounds started with the loop flag.
 bool loops(int set, const std::string& key) {
     return (set == 5 && (key == "MUSIQUE" || key == "MONSTRE")) || (set == 6 && key == "MUSIQUE");
 }
-bool plays_alone(int set) { return set == 6 || set == 8; }
 
 TEST(SoundFiles, ReadBackWhatWasWrittenAndRefuseACutFile) {
     const std::vector<content::Sound> sounds = {{"MUSIQUE", {1, -2, 3}}, {"ARME1", {-127, 127}}};
@@ -56,15 +55,55 @@ TEST(SoundFiles, ReadBackWhatWasWrittenAndRefuseACutFile) {
     EXPECT_THROW(content::decode_snd(file), std::runtime_error);
 }
 
-TEST(Sounds, LeaveHeadroomForFourVoicesAndAreHeard) {
+TEST(Sounds, LeaveHeadroomForTheVoicesBesideThemAndAreHeard) {
     for (int set : kSets) {
         for (const auto& [key, s] : read_set(set)) {
             SCOPED_TRACE(file_of(set) + " " + key);
-            // Four voices of up to 32 each sum to no more than the mixer's range.
-            EXPECT_LE(peak(s), plays_alone(set) ? 64 : 32);
-            EXPECT_GE(peak(s), 16);
+            // A level's sounds under the music and three effects, a screen's
+            // effect over its beds: each sum stays inside the mixer's range.
+            EXPECT_LE(peak(s), set <= 4 ? 32 : 40);
+            EXPECT_GE(peak(s), 12);
+            // Soft-limited, never clipped: no sample at the 8-bit limit.
+            EXPECT_LT(peak(s), 127);
         }
     }
+}
+
+double rms_db(const std::vector<int>& s) {
+    double sum = 0;
+    for (int v : s) sum += double(v) * v;
+    return 20 * std::log10(std::sqrt(sum / double(s.size())) / 128);
+}
+
+std::vector<int> widened(const Samples& s, size_t n) { return {s.begin(), s.begin() + long(std::min(n, s.size()))}; }
+
+// What each screen plays, as the mixer adds it up: the title the menu's
+// groove alone, the menu its tune over the groove, the credits and high
+// scores their tunes, a level its first minute of music. They sound alike
+// loud, within 2 dB.
+TEST(Sounds, EveryScreenAndLevelPlaysAtOneLoudness) {
+    const Set menu = read_set(5);
+    std::vector<int> both = widened(menu.at("MONSTRE"), SIZE_MAX);
+    for (size_t i = 0; i < both.size(); ++i) both[i] += menu.at("MUSIQUE").at(i);
+    const std::vector<std::pair<std::string, std::vector<int>>> screens = {
+        {"title", widened(menu.at("MONSTRE"), SIZE_MAX)},
+        {"menu", both},
+        {"credits", widened(read_set(6).at("MUSIQUE"), SIZE_MAX)},
+        {"high scores", widened(read_set(8).at("MUSIQUE"), SIZE_MAX)},
+        {"level 1", widened(read_set(1).at("MUSIQUE"), size_t(60 * kRate))},
+        {"level 2", widened(read_set(2).at("MUSIQUE"), size_t(60 * kRate))},
+        {"level 3", widened(read_set(3).at("MUSIQUE"), size_t(60 * kRate))},
+        {"level 4", widened(read_set(4).at("MUSIQUE"), size_t(60 * kRate))},
+    };
+    double quietest = 0, loudest = -100;
+    for (const auto& [name, s] : screens) {
+        const double db = rms_db(s);
+        SCOPED_TRACE(name + ": " + std::to_string(db) + " dBFS");
+        EXPECT_GE(db, -20.0);  // loud enough to carry over a PC's fan
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+    }
+    EXPECT_LE(loudest - quietest, 2.0);
 }
 
 TEST(Sounds, OneShotsStartAndEndInSilence) {
@@ -75,6 +114,23 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
             ASSERT_FALSE(s.empty());
             EXPECT_LE(std::abs(int(s.front())), 1);
             EXPECT_LE(std::abs(int(s.back())), 1);
+        }
+    }
+}
+
+// A tail that dies away reaches the output's last step at its very end; one
+// that sinks under it first leaves a hole of digital silence before the end.
+TEST(Sounds, OneShotsDieAwayWithoutAHoleOfSilence) {
+    for (int set : kSets) {
+        for (const auto& [key, s] : read_set(set)) {
+            if (loops(set, key)) continue;
+            SCOPED_TRACE(file_of(set) + " " + key);
+            size_t run = 0, longest = 0;
+            for (size_t i = s.size() - std::min(s.size(), size_t(kRate / 2)); i < s.size(); ++i) {
+                run = s[i] == 0 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            EXPECT_LT(double(longest) / kRate, 0.015);
         }
     }
 }
@@ -151,8 +207,9 @@ TEST(Sounds, LevelMusicLastsTheLevelAndComesToAnEnd) {
     }
 }
 
-// The loudest moment of a level is its music under four of its effects:
-// their peaks together fill the mixer's range without going past it.
+// The loudest moment of a level is its music under three of its effects
+// (a shot, the tail of the one before, a struck marmot): their peaks
+// together fill the mixer's range without going past it.
 TEST(Sounds, LevelMixFillsTheRangeWithoutClipping) {
     for (int set : {1, 2, 3, 4}) {
         SCOPED_TRACE(file_of(set));
@@ -161,8 +218,8 @@ TEST(Sounds, LevelMixFillsTheRangeWithoutClipping) {
             int& top = key == "MUSIQUE" ? music : effects;
             top = std::max(top, peak(s));
         }
-        EXPECT_LE(music + 4 * effects, 127);
-        EXPECT_GE(music + 4 * effects, 120);
+        EXPECT_LE(music + 3 * effects, 127);
+        EXPECT_GE(music + 3 * effects, 120);
         EXPECT_GT(effects, music);  // the shots stand out of the music
     }
 }
