@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace files {
@@ -31,14 +32,16 @@ mode_t process_umask() {
     return mask;
 }
 
+std::string system_error(int err) { return ::strerror(err ? err : EIO); }
+
 }  // namespace
 
-Output::Output(std::string path) : path_(std::move(path)), temp_(temp_pattern(path_)) {
-    std::vector<char> name(temp_.begin(), temp_.end());
+Output::Output(std::string path) : path_(std::move(path)) {
+    std::string pattern = temp_pattern(path_);
+    std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        temp_.clear();
         fail(errno);
         return;
     }
@@ -50,7 +53,7 @@ Output::Output(std::string path) : path_(std::move(path)), temp_(temp_pattern(pa
 Output::~Output() { discard(); }
 
 void Output::fail(int err) {
-    if (error_.empty()) error_ = ::strerror(err ? err : EIO);
+    if (error_.empty()) error_ = system_error(err);
 }
 
 void Output::discard() {
@@ -75,16 +78,55 @@ bool Output::write(const void* data, std::size_t size) {
     return !failed();
 }
 
+bool Output::write_at(std::uint64_t offset, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (!failed() && size > 0) {
+        ssize_t n = ::pwrite(fd_, at, size, off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : ENOSPC);
+            break;
+        }
+        at += n;
+        offset += std::uint64_t(n);
+        size -= std::size_t(n);
+    }
+    return !failed();
+}
+
+// The data on disk and the file closed; on failure nothing is left.
+bool Output::finish() {
+    if (fd_ >= 0) {
+        if (!failed() && ::fsync(fd_) != 0) fail(errno);
+        if (::close(fd_) != 0) fail(errno);
+        fd_ = -1;
+    }
+    if (failed()) discard();
+    return !failed();
+}
+
 bool Output::commit() {
-    if (!failed() && ::fsync(fd_) != 0) fail(errno);
-    if (fd_ >= 0 && ::close(fd_) != 0) fail(errno);
-    fd_ = -1;
-    if (!failed() && ::rename(temp_.c_str(), path_.c_str()) != 0) fail(errno);
-    if (failed()) {
+    if (!finish()) return false;
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
         discard();
         return false;
     }
     temp_.clear();
+    return true;
+}
+
+bool Output::commit_new(const std::string& path) {
+    taken_ = false;
+    if (!finish()) return false;
+    // a link cannot replace a file: the one atomic "only if new"
+    if (::link(temp_.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST) return !(taken_ = true);
+        fail(errno);
+        discard();
+        return false;
+    }
+    discard();
     return true;
 }
 
@@ -93,6 +135,51 @@ bool write_whole(const std::string& path, const void* data, std::size_t size, st
     bool ok = out.write(data, size) && out.commit();
     if (!ok && error) *error = out.error();
     return ok;
+}
+
+Read read(const std::string& path, std::size_t limit, bool follow_links) {
+    Read r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        const int err = errno;
+        r.status = err == ENOENT ? Read::missing : err == ELOOP ? Read::refused : Read::failed;
+        r.error = err == ELOOP ? "a symbolic link" : system_error(err);
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r.error = system_error(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        r.status = Read::refused;
+        r.error = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    } else if (std::uint64_t(st.st_size) > limit) {
+        r.status = Read::refused;
+        r.error = "larger than " + std::to_string(limit) + " bytes";
+    } else {
+        // to the end, which may have moved since: no more than one byte past the limit
+        std::size_t got = 0;
+        while (got <= limit) {
+            r.bytes.resize(std::min(limit + 1, std::max<std::size_t>(got + 65536, std::size_t(st.st_size) + 1)));
+            ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.error = system_error(errno);
+                break;
+            }
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        r.bytes.resize(got);
+        if (r.error.empty() && got > limit) {
+            r.status = Read::refused;
+            r.error = "larger than " + std::to_string(limit) + " bytes";
+        } else if (r.error.empty()) {
+            r.status = Read::ok;
+        }
+        if (r.status != Read::ok) r.bytes.clear();
+    }
+    ::close(fd);
+    return r;
 }
 
 }  // namespace files

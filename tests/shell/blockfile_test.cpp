@@ -2,37 +2,14 @@
 // whole, so a disk that fills part way loses nothing.
 #include "shell/blockfile.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "shell_fixture.h"
+#include "tests/files/file_size_limit.h"
 
 namespace {
-
-// Files may grow to 'bytes' at most while it lives, as on a disk with that
-// much room left: a write past it fails (EFBIG) instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t old_handler_;
-};
 
 class BlockFile : public Shell {
 protected:
