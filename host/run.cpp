@@ -122,7 +122,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     if (!options.headless) {
         // the settings that stay, under what the command line says
         std::string path = settings_path();
-        Settings file = path.empty() ? Settings{} : read_settings(path);
+        std::optional<Settings> read = path.empty() ? Settings{} : read_settings(path);
+        // a file that cannot be read is not written over at the end
+        if (!read) path.clear();
+        const Settings file = read.value_or(Settings{});
         apply_settings(options, file, path);
         // a --nosound of an earlier run would otherwise silence every later one unexplained
         if (!options.given.sound && !options.sound)

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "files/files.h"
 
 namespace host {
 namespace {
@@ -47,10 +48,16 @@ std::string settings_path() {
     return (base / "brumelt" / "settings.conf").string();
 }
 
-Settings read_settings(const std::string& path) {
+std::optional<Settings> read_settings(const std::string& path) {
     Settings s;
-    std::ifstream in(path);
-    if (!in) return s;
+    files::Read file = files::read(path, settings_limit, false);
+    if (file.status == files::Read::missing) return s;
+    if (file.status != files::Read::ok) {
+        std::fprintf(stderr, "machine: cannot read the settings file %s (%s); it is left as it is\n", path.c_str(),
+                     file.error.c_str());
+        return std::nullopt;
+    }
+    std::istringstream in(file.bytes);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -79,7 +86,7 @@ Settings read_settings(const std::string& path) {
     return s;
 }
 
-bool write_settings(const std::string& path, const Settings& s) {
+bool write_settings(const std::string& path, const Settings& s, std::string* error) {
     std::ostringstream out;
     out << "# The window's settings, kept by Brumelt when they change; a command-line\n"
            "# option (--scale, --fullscreen/--windowed, --aspect/--no-aspect,\n"
@@ -94,15 +101,8 @@ bool write_settings(const std::string& path, const Settings& s) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    // a whole file or none: written aside, then put in place
-    std::string aside = path + ".new";
-    {
-        std::ofstream f(aside, std::ios::trunc);
-        f << out.str();
-        if (!f.flush()) return false;
-    }
-    std::filesystem::rename(aside, p, ec);
-    return !ec;
+    const std::string text = out.str();
+    return files::write_whole(path, text.data(), text.size(), error);
 }
 
 void apply_settings(MachineOptions& o, const Settings& s, const std::string& path) {

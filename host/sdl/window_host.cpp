@@ -476,10 +476,11 @@ void WindowHost::Impl::save_settings(bool now) {
     if (!now && Clock::now() - settings_changed < std::chrono::milliseconds(500)) return;
     settings_dirty = false;
     if (now_set == saved) return;
-    if (write_settings(options.settings_file, now_set))
+    if (std::string error; write_settings(options.settings_file, now_set, &error))
         saved = now_set;
     else
-        std::fprintf(stderr, "machine: cannot write the settings file %s\n", options.settings_file.c_str());
+        std::fprintf(stderr, "machine: cannot write the settings file %s (%s)\n", options.settings_file.c_str(),
+                     error.c_str());
 }
 
 WindowHost::WindowHost(const MachineOptions& options, const std::string& program_name, WindowSetup setup)
