@@ -137,14 +137,17 @@ bool write_whole(const std::string& path, const void* data, std::size_t size, st
     return ok;
 }
 
-Read read(const std::string& path, std::size_t limit, bool follow_links) {
-    Read r;
+namespace {
+
+// The file open for reading when it is a regular file, else -1 with the
+// reason in 'r'. 'size' gets its size.
+int open_regular(const std::string& path, bool follow_links, Read& r, std::uint64_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         const int err = errno;
         r.status = err == ENOENT ? Read::missing : err == ELOOP ? Read::refused : Read::failed;
         r.error = err == ELOOP ? "a symbolic link" : system_error(err);
-        return r;
+        return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -152,32 +155,58 @@ Read read(const std::string& path, std::size_t limit, bool follow_links) {
     } else if (!S_ISREG(st.st_mode)) {
         r.status = Read::refused;
         r.error = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
-    } else if (std::uint64_t(st.st_size) > limit) {
+    } else {
+        size = std::uint64_t(st.st_size);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Up to 'most' bytes from where the file stands, to its end, which may
+// have moved since it was measured at 'size'.
+bool read_up_to(int fd, std::size_t most, std::uint64_t size, Read& r) {
+    std::size_t got = 0;
+    while (got < most) {
+        r.bytes.resize(std::min<std::uint64_t>(most, std::max<std::uint64_t>(got + 65536, size)));
+        ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.error = system_error(errno);
+            r.bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    r.bytes.resize(got);
+    return true;
+}
+
+}  // namespace
+
+Read read(const std::string& path, std::size_t limit, bool follow_links) {
+    Read r;
+    std::uint64_t size = 0;
+    const int fd = open_regular(path, follow_links, r, size);
+    if (fd < 0) return r;
+    // one byte past the limit tells a file that is too large
+    if (size <= limit && read_up_to(fd, limit + 1, size, r)) r.status = Read::ok;
+    if (r.status == Read::ok ? r.bytes.size() > limit : r.error.empty()) {
         r.status = Read::refused;
         r.error = "larger than " + std::to_string(limit) + " bytes";
-    } else {
-        // to the end, which may have moved since: no more than one byte past the limit
-        std::size_t got = 0;
-        while (got <= limit) {
-            r.bytes.resize(std::min(limit + 1, std::max<std::size_t>(got + 65536, std::size_t(st.st_size) + 1)));
-            ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                r.error = system_error(errno);
-                break;
-            }
-            if (n == 0) break;
-            got += std::size_t(n);
-        }
-        r.bytes.resize(got);
-        if (r.error.empty() && got > limit) {
-            r.status = Read::refused;
-            r.error = "larger than " + std::to_string(limit) + " bytes";
-        } else if (r.error.empty()) {
-            r.status = Read::ok;
-        }
-        if (r.status != Read::ok) r.bytes.clear();
+        r.bytes.clear();
     }
+    ::close(fd);
+    return r;
+}
+
+Read read_start(const std::string& path, std::size_t bytes, bool follow_links) {
+    Read r;
+    std::uint64_t size = 0;
+    const int fd = open_regular(path, follow_links, r, size);
+    if (fd < 0) return r;
+    if (read_up_to(fd, bytes, size, r)) r.status = Read::ok;
     ::close(fd);
     return r;
 }

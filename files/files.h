@@ -60,5 +60,7 @@ struct Read {
 // bytes. A link is followed only when 'follow_links' (a file the player
 // names; never one the program keeps).
 Read read(const std::string& path, std::size_t limit, bool follow_links);
+// The first 'bytes' bytes of a regular file (all of a shorter one).
+Read read_start(const std::string& path, std::size_t bytes, bool follow_links);
 
 }  // namespace files
