@@ -48,16 +48,10 @@ std::string settings_path() {
     return (base / "brumelt" / "settings.conf").string();
 }
 
-std::optional<Settings> read_settings(const std::string& path) {
+Settings parse_settings(const std::string& text, int& damaged_line) {
     Settings s;
-    files::Read file = files::read(path, settings_limit, false);
-    if (file.status == files::Read::missing) return s;
-    if (file.status != files::Read::ok) {
-        std::fprintf(stderr, "machine: cannot read the settings file %s (%s); it is left as it is\n", path.c_str(),
-                     file.error.c_str());
-        return std::nullopt;
-    }
-    std::istringstream in(file.bytes);
+    damaged_line = 0;
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -79,14 +73,29 @@ std::optional<Settings> read_settings(const std::string& path) {
             (key == "fullscreen" ? s.fullscreen : key == "aspect" ? s.aspect : s.sound) = b;
         }
         if (!ok) {
-            std::fprintf(stderr, "machine: ignoring the damaged settings file %s (line %d)\n", path.c_str(), number);
+            damaged_line = number;
             return Settings{};
         }
     }
     return s;
 }
 
-bool write_settings(const std::string& path, const Settings& s, std::string* error) {
+std::optional<Settings> read_settings(const std::string& path) {
+    files::Read file = files::read(path, settings_limit, false);
+    if (file.status == files::Read::missing) return Settings{};
+    if (file.status != files::Read::ok) {
+        std::fprintf(stderr, "machine: cannot read the settings file %s (%s); it is left as it is\n", path.c_str(),
+                     file.error.c_str());
+        return std::nullopt;
+    }
+    int damaged = 0;
+    Settings s = parse_settings(file.bytes, damaged);
+    if (damaged)
+        std::fprintf(stderr, "machine: ignoring the damaged settings file %s (line %d)\n", path.c_str(), damaged);
+    return s;
+}
+
+std::string settings_text(const Settings& s) {
     std::ostringstream out;
     out << "# The window's settings, kept by Brumelt when they change; a command-line\n"
            "# option (--scale, --fullscreen/--windowed, --aspect/--no-aspect,\n"
@@ -98,10 +107,14 @@ bool write_settings(const std::string& path, const Settings& s, std::string* err
     line("fullscreen", s.fullscreen);
     line("aspect", s.aspect);
     line("sound", s.sound);
+    return out.str();
+}
+
+bool write_settings(const std::string& path, const Settings& s, std::string* error) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    const std::string text = out.str();
+    const std::string text = settings_text(s);
     return files::write_whole(path, text.data(), text.size(), error);
 }
 

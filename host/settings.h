@@ -24,6 +24,12 @@ std::string settings_path();
 // The most a settings file may hold: a few lines, and the player's comments.
 constexpr std::size_t settings_limit = 64 * 1024;
 
+// The settings a file's text holds; a damaged text gives none, with the
+// number of its first damaged line in 'damaged_line' (else 0).
+Settings parse_settings(const std::string& text, int& damaged_line);
+// The text of a file that holds 's'.
+std::string settings_text(const Settings& s);
+
 // A missing file gives no settings; a damaged one says so in one line on
 // the terminal and gives none. One that cannot be read (not a regular
 // file, a link, too large, not readable) says so and gives nothing: it is
