@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         host::take_machine_options(argc, argv.data());
     } catch (const host::OptionError& e) {
-        if (std::strncmp(e.what(), "machine option ", 15) != 0) fail("an error that names no option", e.what());
+        if (!std::strstr(e.what(), "machine option --")) fail("an error that names no option", e.what());
         return 0;
     }
     if (argv[std::size_t(argc)] != nullptr) fail("the command line is not ended", "");
