@@ -37,6 +37,8 @@ struct Outcome {
 struct How {
     bool as_nobody = false;  // when root: as a user who is not the files' owner
     rlim_t room = 0;         // the disk's room left for any one file; 0: no limit
+    std::vector<std::pair<std::string, std::string>> env;
+    bool window = false;  // else headless
 };
 
 // 'words' as a process of its own, stopped after 60 seconds.
@@ -46,6 +48,7 @@ Outcome start(const std::vector<std::string>& words, const fs::path& out, How ho
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
+        for (const auto& [name, value] : how.env) ::setenv(name.c_str(), value.c_str(), 1);
         if (how.room) {
             rlimit limit{how.room, how.room};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -131,8 +134,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome play(const Program& p, std::vector<std::string> machine, How how = {}) {
-        std::vector<std::string> words{p.path, "--headless", "--seconds=4", "--data=" + (dir / "data").string()};
+    Outcome play(const Program& p, std::vector<std::string> machine, How how) {
+        std::vector<std::string> words{p.path, "--seconds=4", "--data=" + (dir / "data").string()};
+        if (!how.window) words.push_back("--headless");
         if (std::string(p.name) == "brumnet") words.push_back("--play=" + (dir / "key.script").string());
         words.insert(words.end(), machine.begin(), machine.end());
         words.insert(words.end(), p.words.begin(), p.words.end());
@@ -147,7 +151,7 @@ TEST_F(HostileFiles, ADataFileThatIsNoPlainFileEndsTheProgramWithItsMessage) {
         for (const Hostile& h : hostiles) {
             SCOPED_TRACE(std::string(p.name) + ", " + p.file + ": " + h.name);
             h.make(file, kept);
-            const Outcome o = play(p, {}, How{h.as_nobody});
+            const Outcome o = play(p, {}, How{h.as_nobody, 0, {}});
             EXPECT_EQ(o.code, 1) << o.said;
             EXPECT_TRUE(o.said.find("est manquant") != std::string::npos ||
                         o.said.find("n'a pas le format VGA 320x200") != std::string::npos)
@@ -166,7 +170,7 @@ TEST_F(HostileFiles, AnInputScriptThatIsNoPlainFileIsRefused) {
         SCOPED_TRACE(h.name);
         h.make(script, good);
         const bool followed = std::string(h.name) == "a link out of the data folder";  // the player's own file
-        const Outcome o = play(programs[0], {"--play=" + script.string()}, How{h.as_nobody});
+        const Outcome o = play(programs[0], {"--play=" + script.string()}, How{h.as_nobody, 0, {}});
         if (followed) {
             EXPECT_EQ(o.code, host::exit_time_limit) << o.said;
         } else {
@@ -199,7 +203,7 @@ TEST_F(HostileFiles, AnOutputOntoAFullDiskEndsTheRunAndLeavesNothing) {
         fs::create_directories(outs);
         std::vector<std::string> machine{c.option};
         if (c.file == "net.ipx") machine.insert(machine.end(), {"--ipx=virtual", "--seconds=10"});
-        const Outcome o = play(c.program, machine, How{false, 2000});
+        const Outcome o = play(c.program, machine, How{false, 2000, {}});
         EXPECT_EQ(o.code, host::exit_output_failed) << o.said;
         EXPECT_NE(o.said.find("machine: cannot write " + (outs / c.file).string() + ": File too large"),
                   std::string::npos)
@@ -208,4 +212,82 @@ TEST_F(HostileFiles, AnOutputOntoAFullDiskEndsTheRunAndLeavesNothing) {
     }
 }
 
+// An X server of the test's own, on a free display, open to every local
+// user (the unreadable row runs as another).
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-ac",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+        ::close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buf, std::size_t(n - (buf[n - 1] == '\n')));
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
 }  // namespace
+
+// The window's settings file: what cannot be read is said, played past and
+// left exactly as it was; a link at the old temporary name is never
+// written through.
+TEST_F(HostileFiles, ASettingsFileThatIsNoPlainFileIsSaidAndLeftAlone) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    const fs::path config = dir / "config", file = config / "brumelt" / "settings.conf", good = dir / "good.conf";
+    std::ofstream(good) << "sound = no\n";
+    // the X libraries keep allocations past their end
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"DISPLAY", x.display()}, {"XDG_CONFIG_HOME", config.string()}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+    const std::vector<std::string> window = {"--nosound", "--scale=1", "--seconds=1"};
+    for (const Hostile& h : hostiles) {
+        SCOPED_TRACE(h.name);
+        fs::remove_all(config);
+        fs::create_directories(file.parent_path());
+        ::chmod(config.c_str(), 0755);
+        ::chmod(file.parent_path().c_str(), 0777);
+        h.make(file, good);
+        const auto before = fs::symlink_status(file).type();
+        const auto size = before == fs::file_type::regular ? fs::file_size(file) : 0;
+        const Outcome o = play(programs[0], window, How{h.as_nobody, 0, env, true});
+        EXPECT_EQ(o.code, host::exit_time_limit) << o.said;
+        EXPECT_NE(o.said.find("machine: cannot read the settings file " + file.string() + " ("), std::string::npos)
+            << o.said;
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << "left as it was";
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1) << "nothing beside";
+    }
+    std::ifstream in(good);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "sound = no\n");
+
+    fs::remove_all(config);
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(good, file.string() + ".new");
+    const Outcome o = play(programs[0], window, How{false, 0, env, true});
+    EXPECT_EQ(o.code, host::exit_time_limit) << o.said;
+    std::ifstream kept(good), written(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "sound = no\n");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(written), {}).find("window = 320x240"), std::string::npos)
+        << "the window's own settings kept";
+}
