@@ -216,7 +216,24 @@ TEST_F(HostileFiles, AnOutputOntoAFullDiskEndsTheRunAndLeavesNothing) {
 // user (the unreadable row runs as another).
 class XServer {
 public:
+    // Another server may take the same free display at the same moment: a
+    // server that ends at once is started again.
     XServer() {
+        for (int tries = 0; tries < 5 && display_.empty(); ++tries) {
+            start();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1, display_.clear();
+        }
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    void start() {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
@@ -233,14 +250,7 @@ public:
         ::close(fds[0]);
         if (n > 0) display_ = ":" + std::string(buf, std::size_t(n - (buf[n - 1] == '\n')));
     }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
 
-private:
     pid_t pid_ = -1;
     std::string display_;
 };
