@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "shell_fixture.h"
+#include "tests/files/failing_close.h"
 #include "tests/files/file_size_limit.h"
 
 namespace {
@@ -49,6 +50,19 @@ TEST_F(BlockFile, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
     }
     FileSizeLimit exactly(14);
     EXPECT_EQ(saveblock("BRUMELT.CFG", block.data(), block.size()), 1) << "room for the whole block";
+    EXPECT_EQ(read("bin/brumelt.cfg"), block);
+}
+
+TEST_F(BlockFile, ASaveWhoseCloseFailsFailsAndKeepsTheOldFile) {
+    const Bytes old(14, 0x11), block(14, 0x22);
+    write("bin/brumelt.cfg", old);
+    {
+        FailingClose failing;
+        EXPECT_EQ(saveblock("BRUMELT.CFG", block.data(), block.size()), 0);
+    }
+    EXPECT_EQ(read("bin/brumelt.cfg"), old);
+    EXPECT_EQ(names_in_bin(), std::vector<std::string>{"brumelt.cfg"}) << "nothing left beside";
+    EXPECT_EQ(saveblock("BRUMELT.CFG", block.data(), block.size()), 1) << "a close that works";
     EXPECT_EQ(read("bin/brumelt.cfg"), block);
 }
 
