@@ -1,5 +1,9 @@
 #include "scripted_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,25 +20,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool inside(const fs::path& folder, const fs::path& path) {
-    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return f == folder.end();
-}
+// A folder open for as long as a capture is written into it.
+struct Folder {
+    int fd = -1;
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Its entry 'name', reached through the open folder whatever happens
+    // to the path it was found by.
+    std::string entry(const fs::path& name) const {
+        return "/proc/self/fd/" + std::to_string(fd) + "/" + name.string();
+    }
+};
 
-// Where a capture goes: inside its folder when it has one, through no link
-// leading out of it. Empty when it may not go anywhere, with the reason.
-fs::path capture_path(const ScriptEvent& e, std::string& why) {
-    if (e.folder.empty()) return e.file;
+// The folder of a capture inside its script's folder, opened one component
+// at a time, each made when missing and none a link: the capture cannot be
+// led out of the folder, even by a link that appears while it is written.
+// False with the reason when it may not go there.
+bool open_capture_folder(const ScriptEvent& e, Folder& folder, std::string& why) {
     std::error_code ec;
-    const fs::path folder = fs::canonical(e.folder, ec);
-    if (ec) return why = "its folder " + e.folder + " is not there", fs::path();
-    const fs::path file(e.file);
-    fs::path parent = fs::weakly_canonical(folder / file.parent_path(), ec);
-    if (!ec && inside(folder, parent)) fs::create_directories(parent, ec);
-    // again once made, in case a link appeared meanwhile
-    if (!ec) parent = fs::canonical(parent, ec);
-    if (ec || !inside(folder, parent)) return why = "it would leave " + folder.string(), fs::path();
-    return parent / file.filename();
+    const fs::path top = fs::canonical(e.folder, ec);
+    if (ec) return why = "its folder " + e.folder + " is not there", false;
+    folder.fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) return why = "its folder " + e.folder + " is not there", false;
+    for (const fs::path& part : fs::path(e.file).parent_path()) {
+        ::mkdirat(folder.fd, part.c_str(), 0777);
+        const int next = ::openat(folder.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return why = "it would leave " + top.string(), false;
+        ::close(folder.fd);
+        folder.fd = next;
+    }
+    return true;
 }
 
 // Writes the picture shown to 'path' when it is new or holds an earlier
@@ -54,9 +70,11 @@ std::string replace_capture(const fs::path& path, bool make_folder) {
 }
 
 std::string write_capture(const ScriptEvent& e) {
+    if (e.folder.empty()) return replace_capture(e.file, true);
+    Folder folder;
     std::string why;
-    const fs::path path = capture_path(e, why);
-    return path.empty() ? why : replace_capture(path, e.folder.empty());
+    if (!open_capture_folder(e, folder, why)) return why;
+    return replace_capture(folder.entry(fs::path(e.file).filename()), false);
 }
 
 }  // namespace
