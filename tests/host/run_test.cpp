@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/console_font.h"
@@ -249,6 +251,55 @@ TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--play=" + path("bad.script")}, show_for_a_second), host::exit_script_error);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.script:1:"), std::string::npos);
+}
+
+int show_for_five_seconds(int, char**) {
+    dos::printf("shown\n");
+    dos::delay(5000);
+    return 0;
+}
+
+// Someone who can write the script's folder turns its subfolder into a link
+// out of it and back, again and again, while the captures are written:
+// none of them ever lands outside.
+TEST_F(Run, ALinkSwappedInWhileCapturesAreWrittenNeverLeadsThemOut) {
+    // in memory where it can be: a capture's data goes to disk before it is in place
+    const fs::path top = fs::is_directory("/dev/shm") ? "/dev/shm" / dir.filename() : dir / "race";
+    fs::create_directories(top / "s" / "x");
+    fs::create_directories(top / "outside");
+    std::string script;
+    for (int frame = 1; frame <= 300; ++frame) script += std::to_string(frame) + " shot x/a.png\n";
+    std::ofstream(top / "s" / "s.script") << script;
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const fs::path x = top / "s" / "x", kept = top / "s" / "kept";
+        while (!done) {
+            std::error_code ec;
+            fs::rename(x, kept, ec);
+            fs::create_directory_symlink(top / "outside", x, ec);
+            fs::remove(x, ec);
+            fs::rename(kept, x, ec);
+        }
+    });
+    int ended_early = 0;
+    for (int round = 0; round < 60; ++round) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = run({"--play=" + (top / "s" / "s.script").string()}, show_for_five_seconds);
+        testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStderr();
+        // the swapper may also take the folder away under a capture
+        EXPECT_TRUE(code == 0 ||
+                    (code == host::exit_output_failed && said.rfind("machine: cannot write x/a.png: ", 0) == 0))
+            << code << ": " << said;
+        ended_early += code != 0;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_FALSE(fs::exists(top / "outside" / "a.png"));
+    EXPECT_TRUE(fs::is_empty(top / "outside")) << "not even a temporary file";
+    fs::remove_all(top);
+    RecordProperty("runs_ended_by_the_link", ended_early);
 }
 
 // A folder was taken for an empty script; a file without line ends filled
