@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/files/as_another_user.h"
 #include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -89,24 +90,12 @@ TEST_F(Files, AnUnreadableFileIsAFailureNotAMissingFile) {
     put("secret", "x");
     fs::permissions(dir / "secret", fs::perms::none);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    if (::geteuid() == 0) {
-        // root reads anything: the file is read as another user would
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::setuid(65534) != 0) ::_exit(2);
-            files::Read r = files::read(at("secret"), 10, false);
-            ::_exit(r.status == files::Read::failed && r.error == "Permission denied" ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no unprivileged user";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        return;
-    }
-    files::Read r = files::read(at("secret"), 10, false);
-    EXPECT_EQ(r.status, files::Read::failed);
-    EXPECT_EQ(r.error, "Permission denied");
+    const std::optional<bool> refused = as_another_user([&] {
+        const files::Read r = files::read(at("secret"), 10, false);
+        return r.status == files::Read::failed && r.error == "Permission denied";
+    });
+    if (!refused) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_TRUE(*refused);
 }
 
 TEST_F(Files, AWriteReplacesTheWholeFileAndLeavesNothingBeside) {

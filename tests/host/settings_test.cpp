@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/settings.h"
+#include "tests/files/as_another_user.h"
 #include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -144,20 +145,12 @@ TEST_F(SettingsFile, AnUnreadableFileIsNotTakenAsMissing) {
         std::string err = testing::internal::GetCapturedStderr();
         return nothing && err.find("(Permission denied); it is left as it is") != std::string::npos;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(unreadable());
-        return;
-    }
-    // as root every file is readable: read as another user would
+    // readable by the other user up to the file itself
     for (fs::path p = file; p != dir.parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
     ::chmod(file.c_str(), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(::setuid(65534) != 0 ? 2 : unreadable() ? 0 : 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no unprivileged user";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::optional<bool> said = as_another_user(unreadable);
+    if (!said) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_TRUE(*said);
 }
 
 TEST_F(SettingsFile, AFailedWriteSaysWhyAndKeepsTheOldFile) {
