@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -265,9 +266,15 @@ TEST_F(HostileFiles, ASettingsFileThatIsNoPlainFileIsSaidAndLeftAlone) {
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
     const fs::path config = dir / "config", file = config / "brumelt" / "settings.conf", good = dir / "good.conf";
     std::ofstream(good) << "sound = no\n";
-    // the X libraries keep allocations past their end
+    // LeakSanitizer on, Mesa's software driver kept loaded as in the window
+    // tests (the driver is no sanitized library: the order check is off)
+    const char* asan = std::getenv("ASAN_OPTIONS");
     const std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", x.display()}, {"XDG_CONFIG_HOME", config.string()}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+        {"DISPLAY", x.display()},
+        {"XDG_CONFIG_HOME", config.string()},
+        {"LSAN_OPTIONS", std::string("suppressions=") + WINDOW_LSAN},
+        {"LD_PRELOAD", MESA_SOFTWARE_DRIVER},  // may be empty: nothing preloaded
+        {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
     const std::vector<std::string> window = {"--nosound", "--scale=1", "--seconds=1"};
     for (const Hostile& h : hostiles) {
         SCOPED_TRACE(h.name);
