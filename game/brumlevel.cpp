@@ -1,6 +1,6 @@
 #include "game/brumlevel.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -42,12 +42,12 @@ int brumlevel_main(int argc, char** argv) {
         dos::printf("No level %s: a level from 1 to 4.\n", voulu);
         dos::exit(1);
     }
-    // The score to go on from, 0 to 65535.
-    long sc = 0;
+    // The score to go on from, 0 to 65535, in decimal digits alone.
+    unsigned long sc = 0;
     if (autres.size() > 1) {
-        char* fin = nullptr;
-        sc = std::strtol(autres[1], &fin, 10);
-        if (*fin != '\0' || sc < 0 || sc > 65535) {
+        const std::string mot = autres[1];
+        const auto [fin, ec] = std::from_chars(mot.data(), mot.data() + mot.size(), sc);
+        if (ec != std::errc() || fin != mot.data() + mot.size() || sc > 65535) {
             dos::printf("No score %s: a number from 0 to 65535.\n", autres[1]);
             dos::exit(1);
         }

@@ -1,16 +1,13 @@
 #include "captures.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
+#include <sstream>
 
+#include "files/files.h"
 #include "pc/machine/machine.h"
 #include "png.h"
 
@@ -18,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace host {
 namespace {
+
+// user-dirs.dirs holds a line for each of eight folders.
+constexpr std::size_t user_dirs_limit = 64 * 1024;
 
 // XDG_PICTURES_DIR from the environment or from user-dirs.dirs, with $HOME
 // put in; empty when the user has none (or it is the home folder itself).
@@ -28,7 +28,8 @@ fs::path pictures_dir(const fs::path& home) {
     } else {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         fs::path dirs = config && *config == '/' ? fs::path(config) : home / ".config";
-        std::ifstream in(dirs / "user-dirs.dirs");
+        // the player's own file: a link is followed, but only a small regular file read
+        std::istringstream in(files::read((dirs / "user-dirs.dirs").string(), user_dirs_limit, true).bytes);
         std::string line;
         while (std::getline(in, line)) {
             const std::string key = "XDG_PICTURES_DIR=";
@@ -38,7 +39,8 @@ fs::path pictures_dir(const fs::path& home) {
                 value = value.substr(1, value.size() - 2);
         }
     }
-    if (value.rfind("$HOME", 0) == 0) {
+    // "$HOME/..." only: $HOMEBilder names no folder of the home
+    if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) {
         if (home.empty()) return {};
         value = home.string() + value.substr(5);
     }
@@ -113,21 +115,17 @@ std::string save_capture(const std::string& dir, const std::string& name, bool a
     int w, h, vw, vh;
     pc::displayed_rgb32(rgb, w, h);
     player_view(rgb, w, h, aspect, view, vw, vh);
-    // the file is taken before it is written: another run at the same
-    // moment takes the next number
+    const std::string png = png_bytes(view, vw, vh);
+    // written whole first, then given the first free number: another run
+    // saving at the same moment takes the next one
+    files::Output out((folder / (prefix + "new.png")).string());
+    if (!out.write(png.data(), png.size())) return "";
     for (int tries = 0; tries < 1000; ++tries, ++next) {
         char number[16];
         std::snprintf(number, sizeof number, "%04d", next);
-        fs::path path = folder / (prefix + number + ".png");
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return "";
-        }
-        ::close(fd);
-        if (write_png(path.string(), view, vw, vh)) return path.string();
-        fs::remove(path, ec);
-        return "";
+        const fs::path path = folder / (prefix + number + ".png");
+        if (out.commit_new(path.string())) return path.string();
+        if (!out.taken()) return "";
     }
     return "";
 }

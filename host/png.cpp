@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 
+#include "files/files.h"
 #include "pc/machine/machine.h"
 
 namespace host {
@@ -15,23 +15,22 @@ bool is_capture(const std::string& head) {
     return head.rfind(signature, 0) == 0 && head.find(mark) != std::string::npos;
 }
 
-bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h) {
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = write_png(f, rgb, w, h);
-    return std::fclose(f) == 0 && ok;
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
-bool write_png(std::FILE* f, const std::vector<std::uint32_t>& rgb, int w, int h) {
+}  // namespace
+
+std::string png_bytes(const std::vector<std::uint32_t>& rgb, int w, int h) {
+    std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(std::size_t(w) * 3);
     bool ok = png && info && !setjmp(png_jmpbuf(png));
     if (ok) {
-        png_init_io(png, f);
+        png_set_write_fn(png, &out, append, nullptr);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_text text{};
@@ -52,27 +51,29 @@ bool write_png(std::FILE* f, const std::vector<std::uint32_t>& rgb, int w, int h
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    return std::fflush(f) == 0 && !std::ferror(f) && ok;
+    return ok ? out : std::string();
 }
 
-namespace {
+bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h, std::string* error) {
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    const std::string bytes = png_bytes(rgb, w, h);
+    return files::write_whole(path, bytes.data(), bytes.size(), error);
+}
 
-struct Screen {
+std::string screen_png_bytes() {
     std::vector<std::uint32_t> rgb;
     int w = 0, h = 0;
-    Screen() { pc::displayed_rgb32(rgb, w, h); }
-};
-
-}  // namespace
-
-bool save_screen_png(const std::string& path) {
-    Screen s;
-    return write_png(path, s.rgb, s.w, s.h);
+    pc::displayed_rgb32(rgb, w, h);
+    return png_bytes(rgb, w, h);
 }
 
-bool save_screen_png(std::FILE* f) {
-    Screen s;
-    return write_png(f, s.rgb, s.w, s.h);
+bool save_screen_png(const std::string& path, std::string* error) {
+    std::vector<std::uint32_t> rgb;
+    int w = 0, h = 0;
+    pc::displayed_rgb32(rgb, w, h);
+    return write_png(path, rgb, w, h, error);
 }
 
 }  // namespace host

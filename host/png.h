@@ -1,7 +1,6 @@
 // PNG files of the pictures the machine shows.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,15 @@ constexpr std::size_t capture_head_bytes = 128;
 // Whether the first capture_head_bytes of a file are those of a capture.
 bool is_capture(const std::string& head);
 
-// 'rgb' is 0x00RRGGBB per pixel, rows top first. False when it cannot write.
-bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h);
-// The same into an open file, which it leaves open.
-bool write_png(std::FILE* f, const std::vector<std::uint32_t>& rgb, int w, int h);
+// 'rgb' is 0x00RRGGBB per pixel, rows top first: the file's bytes.
+std::string png_bytes(const std::vector<std::uint32_t>& rgb, int w, int h);
+// The same as a file, which takes the place of an old one only once whole;
+// the folder is made as needed. False, with the reason in 'error' when
+// given, when it cannot write.
+bool write_png(const std::string& path, const std::vector<std::uint32_t>& rgb, int w, int h,
+               std::string* error = nullptr);
 // The picture the card shows now.
-bool save_screen_png(const std::string& path);
-bool save_screen_png(std::FILE* f);
+std::string screen_png_bytes();
+bool save_screen_png(const std::string& path, std::string* error = nullptr);
 
 }  // namespace host

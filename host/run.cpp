@@ -60,24 +60,24 @@ std::unique_ptr<ScriptedHost> make_window_host(const MachineOptions& o, const st
 }
 
 // The network card and its IPX driver, as the options ask; the virtual
-// network lives as long as the run.
-void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork>& virtual_net) {
+// network lives as long as the run. False when the log cannot be written.
+bool install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork>& virtual_net) {
     using I = MachineOptions::Ipx;
     I kind = o.ipx == I::standard ? (o.headless ? I::virtual_net : I::lan) : o.ipx;
-    pc::ipx_log_to(o.ipx_log);
+    if (!pc::ipx_log_to(o.ipx_log)) return false;
     switch (kind) {
-    case I::none: return;
+    case I::none: return true;
     case I::tunnel: {
         pc::TunnelOptions t;
         t.host = o.tunnel_host;
         t.port = word(o.tunnel_port);
         pc::ipx_install(pc::tunnel_link(t));
-        return;
+        return true;
     }
     case I::virtual_net:
         virtual_net = std::make_unique<pc::VirtualNetwork>();
         pc::ipx_install(virtual_net->station({0x02, 0, 0, 0, 0, byte(1 + o.station)}));
-        return;
+        return true;
     default: {
         pc::LanOptions lan;
         lan.port = word(o.ipx_port);
@@ -85,7 +85,7 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
         lan.loopback_only = kind == I::local;
         lan.loss_percent = o.ipx_loss;
         pc::ipx_install(pc::lan_link(lan));
-        return;
+        return true;
     }
     }
 }
@@ -107,6 +107,11 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;
+    if (options.headless && !options.record.empty()) {
+        std::fprintf(stderr, "%s: machine option --record: only in a window (a headless run has no player to record)\n",
+                     name.c_str());
+        return exit_bad_option;
+    }
     // a folder that is not there would only show as the first missing file
     const bool data_given = !options.data_dir.empty();
     if (!data_given) options.data_dir = default_data_dir().string();
@@ -122,7 +127,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     if (!options.headless) {
         // the settings that stay, under what the command line says
         std::string path = settings_path();
-        Settings file = path.empty() ? Settings{} : read_settings(path);
+        std::optional<Settings> read = path.empty() ? Settings{} : read_settings(path);
+        // a file that cannot be read is not written over at the end
+        if (!read) path.clear();
+        const Settings file = read.value_or(Settings{});
         apply_settings(options, file, path);
         // a --nosound of an earlier run would otherwise silence every later one unexplained
         if (!options.given.sound && !options.sound)
@@ -149,6 +157,9 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "%s: input script: %s\n", name.c_str(), e.what());
         return exit_script_error;
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        return exit_output_failed;
     } catch (const WindowModuleError& e) {
         std::fprintf(stderr, "%s: cannot open the window: %s (--headless runs without one)\n", name.c_str(), e.what());
         return exit_no_window;
@@ -160,7 +171,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
                                                       : long(std::time(nullptr));
     pc::set_host(machine_host.get());
     std::unique_ptr<pc::VirtualNetwork> virtual_net;
-    install_network(options, virtual_net);
+    if (!install_network(options, virtual_net)) {
+        pc::set_host(nullptr);
+        return exit_output_failed;
+    }
     int code;
     try {
         machine_host->start(calendar);
@@ -173,7 +187,8 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     if (code == 1) machine_host->fatal_error(pc::text_screen());
     pc::audio_close();
     pc::ipx_install(nullptr);  // the program's sockets close with it
-    pc::ipx_log_to("");
+    const bool log_written = pc::ipx_log_to("");
+    if (!machine_host->finish_outputs() || !log_written) code = exit_output_failed;
     pc::set_host(nullptr);
     return code;
 }

@@ -9,7 +9,8 @@ namespace host {
 // Exit statuses of the machine itself, apart from the programs' own codes.
 constexpr int exit_bad_option = 64;
 constexpr int exit_script_error = 65;
-constexpr int exit_no_window = 69;  // the window host's module cannot be loaded
+constexpr int exit_no_window = 69;      // the window host's module cannot be loaded
+constexpr int exit_output_failed = 73;  // a --shot, --wav, --record or --ipx-log could not be written
 constexpr int exit_time_limit = 124;
 
 // The window's title from the program's own words (the machine's taken

@@ -5,12 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
+#include <sstream>
 
 #include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
@@ -23,73 +20,75 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool inside(const fs::path& folder, const fs::path& path) {
-    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return f == folder.end();
-}
-
-// Where a capture goes: inside its folder when it has one, through no link
-// leading out of it. Empty when it may not go anywhere, with the reason.
-fs::path capture_path(const ScriptEvent& e, std::string& why) {
-    if (e.folder.empty()) return e.file;
-    std::error_code ec;
-    const fs::path folder = fs::canonical(e.folder, ec);
-    if (ec) return why = "its folder " + e.folder + " is not there", fs::path();
-    const fs::path file(e.file);
-    fs::path parent = fs::weakly_canonical(folder / file.parent_path(), ec);
-    if (!ec && inside(folder, parent)) fs::create_directories(parent, ec);
-    // again once made, in case a link appeared meanwhile
-    if (!ec) parent = fs::canonical(parent, ec);
-    if (ec || !inside(folder, parent)) return why = "it would leave " + folder.string(), fs::path();
-    return parent / file.filename();
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// A folder open for as long as a capture is written into it.
+struct Folder {
+    int fd = -1;
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Its entry 'name', reached through the open folder whatever happens
+    // to the path it was found by.
+    std::string entry(const fs::path& name) const {
+        return "/proc/self/fd/" + std::to_string(fd) + "/" + name.string();
+    }
 };
+
+// The folder of a capture inside its script's folder, opened one component
+// at a time, each made when missing and none a link: the capture cannot be
+// led out of the folder, even by a link that appears while it is written.
+// False with the reason when it may not go there.
+bool open_capture_folder(const ScriptEvent& e, Folder& folder, std::string& why) {
+    std::error_code ec;
+    const fs::path top = fs::canonical(e.folder, ec);
+    if (ec) return why = "its folder " + e.folder + " is not there", false;
+    folder.fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) return why = "its folder " + e.folder + " is not there", false;
+    for (const fs::path& part : fs::path(e.file).parent_path()) {
+        ::mkdirat(folder.fd, part.c_str(), 0777);
+        const int next = ::openat(folder.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return why = "it would leave " + top.string(), false;
+        ::close(folder.fd);
+        folder.fd = next;
+    }
+    return true;
+}
 
 // Writes the picture shown to 'path' when it is new or holds an earlier
 // capture; the reason when it does not.
-std::string replace_capture(const fs::path& path, bool follow_links) {
-    if (path.has_parent_path() && follow_links) {
+std::string replace_capture(const fs::path& path, bool make_folder) {
+    if (path.has_parent_path() && make_folder) {
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW), 0666);
-    if (fd < 0) return std::strerror(errno);
-    std::unique_ptr<std::FILE, FileCloser> f(::fdopen(fd, "r+b"));
-    if (!f) {
-        ::close(fd);
-        return std::strerror(errno);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "not a plain file";
-    std::string head(capture_head_bytes, '\0');
-    head.resize(std::fread(head.data(), 1, head.size(), f.get()));
-    if (st.st_size > 0 && !is_capture(head)) return "a file that is not a capture is there";
-    std::rewind(f.get());
-    if (::ftruncate(fd, 0) != 0 || !save_screen_png(f.get())) return "write error";
-    return std::fclose(f.release()) == 0 ? "" : "write error";
+    const files::Read there = files::read_start(path, capture_head_bytes, false);
+    if (there.status == files::Read::refused || there.status == files::Read::failed) return there.error;
+    if (there.status == files::Read::ok && !there.bytes.empty() && !is_capture(there.bytes))
+        return "a file that is not a capture is there";
+    std::string error;
+    save_screen_png(path, &error);
+    return error;
 }
 
 std::string write_capture(const ScriptEvent& e) {
+    if (e.folder.empty()) return replace_capture(e.file, true);
+    Folder folder;
     std::string why;
-    const fs::path path = capture_path(e, why);
-    return path.empty() ? why : replace_capture(path, e.folder.empty());
+    if (!open_capture_folder(e, folder, why)) return why;
+    return replace_capture(folder.entry(fs::path(e.file).filename()), false);
 }
 
 }  // namespace
 
 ScriptedHost::ScriptedHost(const MachineOptions& options) : options_(options) {
     if (!options.play.empty()) {
-        std::error_code ec;
-        if (fs::is_directory(options.play, ec)) throw ScriptError(options.play, 0, "a folder, not an input script");
-        std::ifstream in(options.play, std::ios::binary);
-        if (!in)
-            throw ScriptError(options.play, 0,
-                              std::string("cannot read the input script (") + std::strerror(errno) + ")");
+        // a FIFO would wait for a writer before the clock starts
+        const files::Read file = files::read(options.play, script_limit, true);
+        if (file.status == files::Read::refused && file.error == "a folder")
+            throw ScriptError(options.play, 0, "a folder, not an input script");
+        if (file.status != files::Read::ok)
+            throw ScriptError(options.play, 0, "cannot read the input script (" + file.error + ")");
+        std::istringstream in(file.bytes);
         Script script = parse_script(in, options.play);
-        if (in.bad()) throw ScriptError(options.play, 0, "cannot read the input script");
         const std::string folder = !options.shots_dir.empty() ? options.shots_dir
                                    : fs::path(options.play).has_parent_path()
                                        ? fs::path(options.play).parent_path().string()
@@ -108,6 +107,27 @@ ScriptedHost::ScriptedHost(const MachineOptions& options) : options_(options) {
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    if (!options.record.empty()) {
+        record_ = std::make_unique<files::Output>(options.record);
+        if (record_->failed()) throw OutputError("cannot write " + options.record + ": " + record_->error());
+    }
+}
+
+void ScriptedHost::record_line(const std::string& line) {
+    if (!record_ || record_->failed()) return;
+    const std::string text = line + '\n';
+    if (!record_->write(text.data(), text.size())) output_failed(options_.record, record_->error());
+}
+
+void ScriptedHost::output_failed(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "machine: cannot write %s: %s\n", file.c_str(), why.c_str());
+    output_failed_ = true;
+}
+
+bool ScriptedHost::finish_outputs() {
+    if (record_ && !record_->failed() && !record_->commit()) output_failed(options_.record, record_->error());
+    record_.reset();
+    return !output_failed_;
 }
 
 void ScriptedHost::start(long calendar) {
@@ -122,8 +142,7 @@ void ScriptedHost::apply(std::uint64_t frame) {
         case ScriptEvent::mouse: pc::mouse_set(e.x, e.y, e.buttons); break;
         case ScriptEvent::key: pc::key_push(e.code.ascii, e.code.scan); break;
         case ScriptEvent::shot:
-            if (std::string why = write_capture(e); !why.empty())
-                std::fprintf(stderr, "machine: cannot write %s: %s\n", e.file.c_str(), why.c_str());
+            if (std::string why = write_capture(e); !why.empty()) output_failed(e.file, why);
             break;
         }
     }
@@ -131,6 +150,10 @@ void ScriptedHost::apply(std::uint64_t frame) {
 
 void ScriptedHost::retrace(std::uint64_t frame) {
     apply(frame);
+    if (output_failed_) {
+        std::fflush(stdout);
+        throw pc::ProgramExit{exit_output_failed};
+    }
     if (options_.seconds && double(pc::now_ns()) >= *options_.seconds * 1e9) {
         std::fflush(stdout);
         std::fprintf(stderr, "machine: stopped after %g virtual seconds\n", *options_.seconds);

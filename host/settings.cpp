@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "files/files.h"
 
 namespace host {
 namespace {
@@ -47,10 +48,10 @@ std::string settings_path() {
     return (base / "brumelt" / "settings.conf").string();
 }
 
-Settings read_settings(const std::string& path) {
+Settings parse_settings(const std::string& text, int& damaged_line) {
     Settings s;
-    std::ifstream in(path);
-    if (!in) return s;
+    damaged_line = 0;
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -72,14 +73,29 @@ Settings read_settings(const std::string& path) {
             (key == "fullscreen" ? s.fullscreen : key == "aspect" ? s.aspect : s.sound) = b;
         }
         if (!ok) {
-            std::fprintf(stderr, "machine: ignoring the damaged settings file %s (line %d)\n", path.c_str(), number);
+            damaged_line = number;
             return Settings{};
         }
     }
     return s;
 }
 
-bool write_settings(const std::string& path, const Settings& s) {
+std::optional<Settings> read_settings(const std::string& path) {
+    files::Read file = files::read(path, settings_limit, false);
+    if (file.status == files::Read::missing) return Settings{};
+    if (file.status != files::Read::ok) {
+        std::fprintf(stderr, "machine: cannot read the settings file %s (%s); it is left as it is\n", path.c_str(),
+                     file.error.c_str());
+        return std::nullopt;
+    }
+    int damaged = 0;
+    Settings s = parse_settings(file.bytes, damaged);
+    if (damaged)
+        std::fprintf(stderr, "machine: ignoring the damaged settings file %s (line %d)\n", path.c_str(), damaged);
+    return s;
+}
+
+std::string settings_text(const Settings& s) {
     std::ostringstream out;
     out << "# The window's settings, kept by Brumelt when they change; a command-line\n"
            "# option (--scale, --fullscreen/--windowed, --aspect/--no-aspect,\n"
@@ -91,18 +107,15 @@ bool write_settings(const std::string& path, const Settings& s) {
     line("fullscreen", s.fullscreen);
     line("aspect", s.aspect);
     line("sound", s.sound);
+    return out.str();
+}
+
+bool write_settings(const std::string& path, const Settings& s, std::string* error) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    // a whole file or none: written aside, then put in place
-    std::string aside = path + ".new";
-    {
-        std::ofstream f(aside, std::ios::trunc);
-        f << out.str();
-        if (!f.flush()) return false;
-    }
-    std::filesystem::rename(aside, p, ec);
-    return !ec;
+    const std::string text = settings_text(s);
+    return files::write_whole(path, text.data(), text.size(), error);
 }
 
 void apply_settings(MachineOptions& o, const Settings& s, const std::string& path) {

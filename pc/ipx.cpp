@@ -35,11 +35,14 @@
 // sends reaches the program otherwise.
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "files/files.h"
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
@@ -84,7 +87,7 @@ struct Driver {
     std::vector<datagram> arrived;
     std::vector<datagram> echoes;  // this station's own, heard back
     word next_dynamic = 0;
-    std::FILE* log = nullptr;
+    std::unique_ptr<files::Output> log;  // null: no log
     std::string log_path;
     // what each filled block holds, for the log: digest and source node
     std::map<dword, std::pair<std::uint64_t, ipx_node>> filled;
@@ -145,13 +148,21 @@ std::string node_text(const ipx_node& n) {
     return s;
 }
 
+__attribute__((format(printf, 1, 2))) void log_line(const char* format, ...) {
+    if (!drv.log) return;
+    char line[128];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n > 0) drv.log->write(line, std::min(std::size_t(n), sizeof line - 1));
+}
+
 void log_used(dword ecb) {
     auto it = drv.filled.find(ecb);
     if (it == drv.filled.end()) return;
-    if (drv.log)
-        std::fprintf(drv.log, "U %llu %llu %016llx %s\n", (unsigned long long)real_ns(),
-                     (unsigned long long)frame_count(), (unsigned long long)it->second.first,
-                     node_text(it->second.second).c_str());
+    log_line("U %llu %llu %016llx %s\n", (unsigned long long)real_ns(), (unsigned long long)frame_count(),
+             (unsigned long long)it->second.first, node_text(it->second.second).c_str());
     drv.filled.erase(it);
 }
 
@@ -301,9 +312,8 @@ void send(REGS* r, SREGS* s) {
     drv.link->send(p.data(), p.size());
     if (p.size() == packet_size && std::all_of(p.begin() + 10, p.begin() + 16, [](byte b) { return b == 0xFF; }))
         drv.echoes.push_back(p);
-    if (drv.log)
-        std::fprintf(drv.log, "S %llu %llu %016llx\n", (unsigned long long)real_ns(), (unsigned long long)frame_count(),
-                     (unsigned long long)digest(p.data(), p.size()));
+    log_line("S %llu %llu %016llx\n", (unsigned long long)real_ns(), (unsigned long long)frame_count(),
+             (unsigned long long)digest(p.data(), p.size()));
     at(ecb + ecb_inuse) = inuse_sending;
     drv.sending.push_back(ecb);
 }
@@ -368,12 +378,11 @@ void ipx_entry(REGS* r, SREGS* s) {
 void ipx_reset() {
     if (drv.link)
         for (auto& [socket, s] : drv.sockets) drv.link->release(socket);
-    if (drv.log) std::fflush(drv.log);
-    std::FILE* log = drv.log;
+    auto log = std::move(drv.log);
     std::string path = drv.log_path;
     drv = Driver{};
     ipx_running = false;
-    drv.log = log;  // the log outlives a power cycle
+    drv.log = std::move(log);  // the log outlives a power cycle
     drv.log_path = path;
 }
 
@@ -382,16 +391,20 @@ void ipx_install(std::shared_ptr<IpxLink> link) {
     drv.link = std::move(link);
 }
 
-void ipx_log_to(const std::string& path) {
-    if (drv.log) std::fclose(drv.log);
+bool ipx_log_to(const std::string& path) {
+    bool ok = true;
+    if (drv.log && !drv.log->commit()) {
+        std::fprintf(stderr, "machine: cannot write %s: %s\n", drv.log_path.c_str(), drv.log->error().c_str());
+        ok = false;
+    }
     drv.log = nullptr;
     drv.log_path = path;
-    if (path.empty()) return;
-    drv.log = std::fopen(path.c_str(), "w");
-    if (drv.log)
-        std::setvbuf(drv.log, nullptr, _IOLBF, 0);
-    else
-        std::fprintf(stderr, "machine: cannot write %s\n", path.c_str());
+    if (path.empty()) return ok;
+    drv.log = std::make_unique<files::Output>(path);
+    if (!drv.log->failed()) return ok;
+    std::fprintf(stderr, "machine: cannot write %s: %s\n", path.c_str(), drv.log->error().c_str());
+    drv.log = nullptr;
+    return false;
 }
 
 }  // namespace pc

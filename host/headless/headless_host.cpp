@@ -1,6 +1,5 @@
 #include "headless_host.h"
 
-#include <cstdio>
 #include <thread>
 
 #include "pc/machine/machine.h"
@@ -32,13 +31,20 @@ bool HeadlessHost::audio_open(int rate, int block, const pc::AudioPull& pull) {
     }
     if (!wav_) {
         wav_ = std::make_unique<WavWriter>(options_.wav, rate);
-        if (!wav_->ok()) std::fprintf(stderr, "machine: cannot write %s\n", options_.wav.c_str());
+        if (!wav_->ok()) output_failed(options_.wav, wav_->error());
     }
-    WavWriter* wav = wav_.get();
-    return Host::audio_open(rate, block, [pull, wav](std::int8_t* out, int n) {
+    return Host::audio_open(rate, block, [this, pull](std::int8_t* out, int n) {
         pull(out, n);
-        wav->write(out, n);
+        const bool was_ok = wav_->ok();
+        wav_->write(out, n);
+        if (was_ok && !wav_->ok()) output_failed(options_.wav, wav_->error());
     });
+}
+
+bool HeadlessHost::finish_outputs() {
+    if (wav_ && wav_->ok() && !wav_->finish()) output_failed(options_.wav, wav_->error());
+    wav_.reset();
+    return ScriptedHost::finish_outputs();
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@ public:
     void start(long calendar) override;
     void retrace(std::uint64_t frame) override;
     bool audio_open(int rate, int block, const pc::AudioPull& pull) override;
+    bool finish_outputs() override;
 
 private:
     std::unique_ptr<WavWriter> wav_;

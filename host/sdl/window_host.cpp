@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -57,7 +57,7 @@ struct WindowHost::Impl {
     bool quit = false;
     int pointer_x = 0, pointer_y = 0, buttons = 0;  // the host pointer, window points
     int shots = 0;
-    std::ofstream record;
+    std::function<void(const std::string&)> record;  // a line of the --record script; empty: none
     struct {
         int x = -1, y = -1, buttons = -1;
     } recorded;
@@ -186,12 +186,12 @@ void WindowHost::Impl::key_down(const SDL_KeyboardEvent& key, std::uint64_t fram
 
 void WindowHost::Impl::push_key(KeyCode code, std::uint64_t frame) {
     pc::key_push(code.ascii, code.scan);
-    if (!record.is_open()) return;
+    if (!record) return;
     ScriptEvent e;
     e.kind = ScriptEvent::key;
     e.frame = frame;
     e.code = code;
-    record << format_event(e) << '\n';
+    record(format_event(e));
 }
 
 // The driver gets every change, so a press and release within one batch of
@@ -199,12 +199,12 @@ void WindowHost::Impl::push_key(KeyCode code, std::uint64_t frame) {
 void WindowHost::Impl::feed_mouse(int x, int y, std::uint64_t frame) {
     pc::mouse_set(x, y, buttons);
     pc::mouse_position(x, y);  // as clamped to the range
-    if (record.is_open() && (x != recorded.x || y != recorded.y || buttons != recorded.buttons)) {
+    if (record && (x != recorded.x || y != recorded.y || buttons != recorded.buttons)) {
         ScriptEvent e;
         e.kind = ScriptEvent::mouse;
         e.frame = frame;
         e.x = x, e.y = y, e.buttons = buttons;
-        record << format_event(e) << '\n';
+        record(format_event(e));
         recorded = {x, y, buttons};
     }
 }
@@ -476,25 +476,25 @@ void WindowHost::Impl::save_settings(bool now) {
     if (!now && Clock::now() - settings_changed < std::chrono::milliseconds(500)) return;
     settings_dirty = false;
     if (now_set == saved) return;
-    if (write_settings(options.settings_file, now_set))
+    if (std::string error; write_settings(options.settings_file, now_set, &error))
         saved = now_set;
     else
-        std::fprintf(stderr, "machine: cannot write the settings file %s\n", options.settings_file.c_str());
+        std::fprintf(stderr, "machine: cannot write the settings file %s (%s)\n", options.settings_file.c_str(),
+                     error.c_str());
 }
 
 WindowHost::WindowHost(const MachineOptions& options, const std::string& program_name, WindowSetup setup)
     : ScriptedHost(options), impl_(std::make_unique<Impl>(options, program_name, std::move(setup))) {
     if (!impl_->open_window()) pc::set_display_available(false);
-    if (!options.record.empty()) {
-        impl_->record.open(options.record);
-        if (!impl_->record) std::fprintf(stderr, "machine: cannot write %s\n", options.record.c_str());
-    }
+    if (recording()) impl_->record = [this](const std::string& line) { record_line(line); };
 }
 
 void WindowHost::start(long calendar) {
     // the calendar seeds the programs' random generator: a replay needs it
-    if (impl_->record.is_open())
-        impl_->record << "# input of " << impl_->name << ", frame by frame\ncalendar " << calendar << '\n';
+    if (impl_->record) {
+        record_line("# input of " + impl_->name + ", frame by frame");
+        record_line("calendar " + std::to_string(calendar));
+    }
     ScriptedHost::start(calendar);
     // real time starts with the program, not with the window's opening: the
     // opening's time is not made up by a fast first stretch

@@ -55,8 +55,9 @@ void ipx_install(std::shared_ptr<IpxLink> link);
 // nanoseconds, the frame and an FNV-1a digest of the 82 bytes:
 //   S <ns> <frame> <digest>
 //   U <ns> <frame> <digest> <source node>
-// Empty: no log.
-void ipx_log_to(const std::string& path);
+// Empty: no log. The log appears when the next call closes it; false when
+// it (or the one closed) cannot be written, said on the terminal.
+bool ipx_log_to(const std::string& path);
 
 // The local network: every packet a UDP datagram of the packet alone, sent
 // to the broadcast address of every IPv4 interface that has one and to the

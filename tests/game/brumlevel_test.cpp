@@ -86,6 +86,14 @@ TEST(Brumlevel, TheScoreToGoOnFromIsTheSecondOtherWord) {
     EXPECT_NE(p.console.find("Score: 500\n"), std::string::npos) << p.console;
 }
 
+TEST(Brumlevel, TheScoresEdgesAreTaken) {
+    for (const char* sc : {"0", "65535"}) {
+        const Partie p = joue({"2", sc});
+        ASSERT_EQ(p.code, 0) << sc;
+        EXPECT_NE(p.console.find(std::string("Score: ") + sc + "\n"), std::string::npos) << p.console;
+    }
+}
+
 TEST(Brumlevel, LeftHandedTheLeftButtonEndsTheLevel) {
     // right-handed the left button only fires: the level runs its minute
     EXPECT_GT(joue({"1"}, gauche).frames, 60 * 70);
@@ -105,6 +113,13 @@ TEST(Brumlevel, AWordThatIsNeitherTheGamesNorANumberItTakesIsRefused) {
         {{"5"}, "No level 5: a level from 1 to 4.\n"},
         {{"1", "+DEBUG"}, "No score +DEBUG: a number from 0 to 65535.\n"},
         {{"2", "65536"}, "No score 65536: a number from 0 to 65535.\n"},
+        {{"1", ""}, "No score : a number from 0 to 65535.\n"},
+        {{"1", " 5"}, "No score  5: a number from 0 to 65535.\n"},
+        {{"1", "5 "}, "No score 5 : a number from 0 to 65535.\n"},
+        {{"1", "+5"}, "No score +5: a number from 0 to 65535.\n"},
+        {{"1", "-0"}, "No score -0: a number from 0 to 65535.\n"},
+        {{"1", "0x10"}, "No score 0x10: a number from 0 to 65535.\n"},
+        {{"1", "99999999999999999999"}, "No score 99999999999999999999: a number from 0 to 65535.\n"},
         {{"2", "10", "+gammax"}, "What is +gammax? A level, a score and the game's words only.\n"},
     };
     for (const Cas& c : cas) {

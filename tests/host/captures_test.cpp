@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,48 @@ TEST_F(Captures, GoToTheChosenFolderElseThePicturesElseTheDataFolder) {
     EXPECT_EQ(host::captures_dir(""), "/pics/Brumelt");
 }
 
+// The XDG rules: a folder that is not absolute is to be ignored.
+TEST_F(Captures, APicturesFolderThatIsNotAbsoluteIsIgnored) {
+    Env home("HOME", dir.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr),
+        data("XDG_DATA_HOME", nullptr);
+    const std::string fallback = (dir / ".local/share/brumelt/captures").string();
+    fs::create_directories(dir / ".config");
+    struct Case {
+        const char* env;    // XDG_PICTURES_DIR, or null
+        const char* lines;  // user-dirs.dirs
+        std::string expected;
+    } cases[] = {
+        {"Pictures", "", fallback},
+        {"./Pictures", "", fallback},
+        {"/abs/Pictures", "", "/abs/Pictures/Brumelt"},
+        {nullptr, "XDG_PICTURES_DIR=\"Bilder\"\n", fallback},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOMEBilder\"\n", fallback},
+        {nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics/Brumelt"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", (dir / "Bilder" / "Brumelt").string()},
+    };
+    for (const Case& c : cases) {
+        Env p("XDG_PICTURES_DIR", c.env);
+        std::ofstream(dir / ".config" / "user-dirs.dirs") << c.lines;
+        EXPECT_EQ(host::captures_dir(""), c.expected) << (c.env ? c.env : c.lines);
+    }
+    fs::remove(dir / ".config" / "user-dirs.dirs");
+    Env d("XDG_DATA_HOME", "data");
+    EXPECT_EQ(host::captures_dir(""), fallback) << "a data folder that is not absolute";
+}
+
+TEST_F(Captures, AUserDirsFileThatIsNoFileIsNotWaitedOn) {
+    Env home("HOME", dir.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr),
+        data("XDG_DATA_HOME", nullptr);
+    fs::create_directories(dir / ".config");
+    const fs::path dirs = dir / ".config" / "user-dirs.dirs";
+    const std::string fallback = (dir / ".local/share/brumelt/captures").string();
+    fs::create_symlink("/dev/zero", dirs);
+    EXPECT_EQ(host::captures_dir(""), fallback) << "a link to /dev/zero";
+    fs::remove(dirs);
+    ASSERT_EQ(::mkfifo(dirs.c_str(), 0600), 0);
+    EXPECT_EQ(host::captures_dir(""), fallback) << "a FIFO without a writer";
+}
+
 TEST(PlayerView, IsThePictureAsTheWindowShowsIt) {
     struct Case {
         int w, h;
@@ -113,6 +159,69 @@ TEST_F(Captures, NeverOverwriteAndTakeTheNumberAfterTheHighest) {
     EXPECT_EQ(host::save_capture("rel", "p", false), (dir / "rel" / "p-0001.png").string());
     fs::current_path(here);
     EXPECT_EQ(host::save_capture("/proc/no/such", "p", false), "") << "a folder it cannot make";
+}
+
+TEST_F(Captures, NumbersOfEveryWidthCount) {
+    pc::reset();
+    struct Case {
+        const char* there;  // a file already in the folder
+        const char* next;
+    } cases[] = {
+        {"p-7.png", "p-0008.png"},
+        {"p-00041.png", "p-0042.png"},
+        {"p-9999.png", "p-10000.png"},
+        {"p-12345.png", "p-12346.png"},
+        {"p-123456789.png", "p-123456790.png"},
+        {"p-1234567890.png", "p-0001.png"},  // ten digits: no number of ours
+        {"p-.png", "p-0001.png"},
+        {"p-12a.png", "p-0001.png"},
+        {"p-0012.jpg", "p-0001.png"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "w");
+        fs::create_directories(dir / "w");
+        std::ofstream(dir / "w" / c.there) << "x";
+        EXPECT_EQ(host::save_capture((dir / "w").string(), "p", false), (dir / "w" / c.next).string()) << c.there;
+    }
+}
+
+// Two windows pressing F12 at once: every capture in a file of its own,
+// whole, none lost.
+TEST_F(Captures, TwoSavesAtOnceEachGetTheirOwnFile) {
+    pc::reset();
+    const fs::path shots = dir / "race";
+    fs::create_directories(shots);
+    constexpr int each = 25;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> savers;
+    for (int k = 0; k < 2; ++k) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            char c;
+            ::close(start[1]);
+            if (::read(start[0], &c, 1) != 0) ::_exit(1);
+            for (int i = 0; i < each; ++i)
+                if (host::save_capture(shots.string(), "p", false).empty()) ::_exit(1);
+            ::_exit(0);
+        }
+        savers.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t pid : savers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every save reported its file";
+    }
+    const std::string one = host::save_capture(shots.string(), "p", false);
+    EXPECT_EQ(one, (shots / "p-0051.png").string()) << "the numbers 1 to 50 taken";
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(shots)) {
+        names.insert(e.path().filename());
+        EXPECT_EQ(fs::file_size(e.path()), fs::file_size(one)) << e.path() << " whole";
+    }
+    EXPECT_EQ(names.size(), std::size_t(2 * each + 1)) << "nothing lost, nothing beside";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/console_font.h"
@@ -15,6 +19,7 @@
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "tests/demo/demo.h"
+#include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -187,42 +192,59 @@ int show_for_a_second(int, char**) {
 }
 
 // A script someone else wrote: its captures stay in its folder (or the one
-// --shots names) and never replace a file that is not a capture.
+// --shots names) and never replace a file that is not a capture. A capture
+// that cannot be written ends the run at once, with its own status.
 TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
     fs::create_directories(dir / "s");
     fs::create_directories(dir / "outside");
     fs::create_directory_symlink(dir / "outside", dir / "s" / "link");
     write("s/keep.png", "my own picture");
     write("outside/keep.png", "my own picture");
-    write("s/s.script",
-          "1 shot a.png\n2 shot sub/b.png\n3 shot keep.png\n4 shot link/c.png\n5 shot link/keep.png\n"
-          "6 shot again.png\n20 shot again.png\n");
+    write("s/s.script", "1 shot a.png\n2 shot sub/b.png\n6 shot again.png\n20 shot again.png\n");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--play=" + path("s/s.script")}, show_for_a_second), 0);
     testing::internal::GetCapturedStdout();
-    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an earlier capture is replaced";
     EXPECT_GT(read(path("s/a.png")).size(), 100u);
     EXPECT_GT(read(path("s/sub/b.png")).size(), 100u);
+    EXPECT_GT(read(path("s/again.png")).size(), 100u);
+
+    struct Refused {
+        const char* line;
+        const char* says;
+    } refused[] = {
+        {"3 shot keep.png\n", "machine: cannot write keep.png: a file that is not a capture is there\n"},
+        {"4 shot link/c.png\n", "machine: cannot write link/c.png: it would leave "},
+        {"5 shot link/keep.png\n", "machine: cannot write link/keep.png: it would leave "},
+    };
+    for (const Refused& r : refused) {
+        write("s/one.script", r.line);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--play=" + path("s/one.script")}, show_for_a_second), host::exit_output_failed) << r.line;
+        testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(r.says, 0), 0u) << said;
+        EXPECT_EQ(said.find("shown"), std::string::npos);
+    }
     EXPECT_EQ(read(path("s/keep.png")), "my own picture");
     EXPECT_EQ(read(path("outside/keep.png")), "my own picture");
     EXPECT_FALSE(fs::exists(dir / "outside" / "c.png"));
-    EXPECT_NE(said.find("keep.png: a file that is not a capture is there"), std::string::npos) << said;
-    EXPECT_NE(said.find("link/c.png: it would leave"), std::string::npos) << said;
-    EXPECT_EQ(said.find("again.png"), std::string::npos) << "an earlier capture is replaced: " << said;
 
     // The folder a machine option names; the command line's own --shot
     // neither replaces a file that is not a capture.
     fs::create_directories(dir / "caps");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--play=" + path("s/s.script"), "--shots=" + path("caps"), "--shot=9:" + path("s/keep.png")},
-                  show_for_a_second),
-              0);
+    EXPECT_EQ(run({"--play=" + path("s/s.script"), "--shots=" + path("caps")}, show_for_a_second), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("keep.png: a file that is not a capture"), std::string::npos);
+    testing::internal::GetCapturedStderr();
     EXPECT_GT(read(path("caps/a.png")).size(), 100u);
     EXPECT_GT(read(path("caps/sub/b.png")).size(), 100u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--shot=9:" + path("s/keep.png")}, show_for_a_second), host::exit_output_failed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("keep.png: a file that is not a capture"), std::string::npos);
     EXPECT_EQ(read(path("s/keep.png")), "my own picture");
 
     write("bad.script", "1 shot ../x.png\n");
@@ -231,21 +253,82 @@ TEST_F(Run, ScriptCapturesStayInTheirFolderAndReplaceOnlyCaptures) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.script:1:"), std::string::npos);
 }
 
+int show_for_five_seconds(int, char**) {
+    dos::printf("shown\n");
+    dos::delay(5000);
+    return 0;
+}
+
+// Someone who can write the script's folder turns its subfolder into a link
+// out of it and back, again and again, while the captures are written:
+// none of them ever lands outside.
+TEST_F(Run, ALinkSwappedInWhileCapturesAreWrittenNeverLeadsThemOut) {
+    // in memory where it can be: a capture's data goes to disk before it is in place
+    const fs::path top = fs::is_directory("/dev/shm") ? "/dev/shm" / dir.filename() : dir / "race";
+    fs::create_directories(top / "s" / "x");
+    fs::create_directories(top / "outside");
+    std::string script;
+    for (int frame = 1; frame <= 300; ++frame) script += std::to_string(frame) + " shot x/a.png\n";
+    std::ofstream(top / "s" / "s.script") << script;
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const fs::path x = top / "s" / "x", kept = top / "s" / "kept";
+        while (!done) {
+            std::error_code ec;
+            fs::rename(x, kept, ec);
+            fs::create_directory_symlink(top / "outside", x, ec);
+            fs::remove(x, ec);
+            fs::rename(kept, x, ec);
+        }
+    });
+    int ended_early = 0;
+    for (int round = 0; round < 60; ++round) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = run({"--play=" + (top / "s" / "s.script").string()}, show_for_five_seconds);
+        testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStderr();
+        // the swapper may also take the folder away under a capture
+        EXPECT_TRUE(code == 0 ||
+                    (code == host::exit_output_failed && said.rfind("machine: cannot write x/a.png: ", 0) == 0))
+            << code << ": " << said;
+        ended_early += code != 0;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_FALSE(fs::exists(top / "outside" / "a.png"));
+    EXPECT_TRUE(fs::is_empty(top / "outside")) << "not even a temporary file";
+    fs::remove_all(top);
+    RecordProperty("runs_ended_by_the_link", ended_early);
+}
+
 // A folder was taken for an empty script; a file without line ends filled
-// the memory.
+// the memory; a FIFO without a writer waited before the clock started.
 TEST_F(Run, ScriptsThatAreNoTextFilesAreErrors) {
     struct Case {
         std::string script, says;
     };
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.script");
+    write("long.script", std::string(5000, '#'));
     for (const Case& c :
          {Case{dir.string(), "a folder, not an input script"},
-          Case{"/dev/zero", "/dev/zero:1: line longer than 4096 bytes"},
+          Case{"/dev/zero", "/dev/zero: cannot read the input script (not a regular file)"},
+          Case{path("zero.script"), "zero.script: cannot read the input script (not a regular file)"},
+          Case{path("fifo"), "fifo: cannot read the input script (not a regular file)"},
+          Case{path("long.script"), "long.script:1: line longer than 4096 bytes"},
           Case{path("absent.script"), "absent.script: cannot read the input script (No such file or directory)"}}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(run({"--play=" + c.script}, echo_words), host::exit_script_error) << c.script;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
+}
+
+int show_text(int, char**) {
+    dos::printf("\xFE Caf\x82 gar\x87on\n");
+    dos::delay(100);
+    return 0;
 }
 
 int ramp_for_a_second(int, char**) {
@@ -272,10 +355,52 @@ TEST_F(Run, TheWavHoldsWhatThePullMadeOnTheVirtualClock) {
     EXPECT_EQ(run({"--wav=" + path("none.wav"), "--nosound"}, ramp_for_a_second), 1);
 }
 
-int show_text(int, char**) {
-    dos::printf("\xFE Caf\x82 gar\x87on\n");
-    dos::delay(100);
-    return 0;
+// A requested output that cannot be written ends the run with a line that
+// names it and exit_output_failed, and leaves no part of itself behind.
+TEST_F(Run, ARequestedOutputThatFailsEndsTheRunWithItsOwnStatus) {
+    struct Case {
+        std::string option;
+        rlim_t room;  // what the disk has left; 0 for no limit
+        int (*program)(int, char**);
+        std::string says;
+    } cases[] = {
+        {"--wav=" + path("out.wav"), 4000, ramp_for_a_second, "out.wav: File too large"},
+        {"--wav=" + path("no/out.wav"), 0, ramp_for_a_second, "no/out.wav: No such file or directory"},
+        {"--shot=5:" + path("text.png"), 300, show_text, "text.png: File too large"},
+        {"--shot=5:" + path("earlier.png"), 300, show_text, "earlier.png: File too large"},
+        {"--shot=5:" + path("earlier.png/text.png"), 0, show_text, "earlier.png/text.png: Not a directory"},
+        {"--ipx-log=" + path("no/ipx.log"), 0, echo_words, "no/ipx.log: No such file or directory"},
+    };
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--shot=5:" + path("earlier.png")}, show_text), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string earlier = read(path("earlier.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        fs::remove_all(dir / "no");
+        testing::internal::CaptureStderr();
+        int code;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.room) limit.emplace(c.room);
+            code = run({c.option}, c.program);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, host::exit_output_failed);
+        EXPECT_NE(said.find("cannot write " + path(c.says)), std::string::npos) << said;
+        std::vector<std::string> there;
+        for (const auto& e : fs::directory_iterator(dir)) there.push_back(e.path().filename());
+        const std::vector<std::string> expected = {"earlier.png"};
+        EXPECT_EQ(there, expected) << "nothing half written";
+    }
+    EXPECT_EQ(read(path("earlier.png")), earlier) << "the earlier capture whole";
+    seen_words.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--record=" + path("r.script")}, echo_words), host::exit_bad_option);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("machine option --record: only in a window"),
+              std::string::npos);
+    EXPECT_TRUE(seen_words.empty()) << "refused before the program";
+    EXPECT_FALSE(fs::exists(dir / "r.script"));
 }
 
 TEST_F(Run, TheTerminalGetsTheTextInUtf8) {

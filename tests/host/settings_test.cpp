@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "host/settings.h"
+#include "tests/files/as_another_user.h"
+#include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +46,7 @@ TEST_F(SettingsFile, WhatIsWrittenIsReadBack) {
 
 TEST_F(SettingsFile, APlayersOwnEditsAreRead) {
     write("# mine\n\n  window=640x400 \nfullscreen = no\r\n");
-    host::Settings s = host::read_settings(file);
+    host::Settings s = host::read_settings(file).value();
     EXPECT_EQ(s.window_w, 640);
     EXPECT_EQ(s.window_h, 400);
     EXPECT_EQ(s.fullscreen, false);
@@ -58,6 +64,164 @@ TEST_F(SettingsFile, ADamagedFileIsIgnoredWithOneLine) {
             << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
     }
+}
+
+TEST_F(SettingsFile, EveryLimitIsTestedFromBothSides) {
+    const std::string comment_line = "#" + std::string(1022, '-') + "\n";  // 1 KiB
+    std::string just_fits;
+    for (std::size_t i = 0; i < host::settings_limit / 1024; ++i) just_fits += comment_line;
+    struct Case {
+        std::string text;
+        bool read;
+        std::optional<int> w, h;
+    } cases[] = {
+        {"window = 64x64\n", true, 64, 64},
+        {"window = 63x64\n", false, {}, {}},
+        {"window = 64x63\n", false, {}, {}},
+        {"window = 16384x16384\n", true, 16384, 16384},
+        {"window = 16385x16384\n", false, {}, {}},
+        {"window = 16384x16385\n", false, {}, {}},
+        {just_fits, true, {}, {}},
+        {just_fits + "\n", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        testing::internal::CaptureStderr();
+        std::optional<host::Settings> s = host::read_settings(file);
+        std::string err = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(c.text.size() > 40 ? std::to_string(c.text.size()) + " bytes" : c.text);
+        ASSERT_TRUE(s || c.text.size() > host::settings_limit);
+        if (c.text.size() > host::settings_limit) {
+            EXPECT_FALSE(s.has_value()) << "too large to be read";
+            continue;
+        }
+        EXPECT_EQ(err.empty(), c.read) << err;
+        EXPECT_EQ(s->window_w, c.w);
+        EXPECT_EQ(s->window_h, c.h);
+    }
+}
+
+// What cannot be read is said, and given as nothing, so that the window
+// does not write over it at its end.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsSaidAndLeftAlone) {
+    fs::create_directories(fs::path(file).parent_path());
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "sound = no\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "a symbolic link"},
+        {"a link to a good file", [&] { fs::create_symlink(victim, file); }, "a symbolic link"},
+        {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); }, "not a regular file"},
+        {"a folder", [&] { fs::create_directory(file); }, "a folder"},
+        {"200 MB without a newline",
+         [&] {
+             std::ofstream f(file);
+             f.seekp(200 * 1000 * 1000 - 1);
+             f.put('x');
+         },
+         "larger than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file);
+        c.make();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(host::read_settings(file).has_value()) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "machine: cannot read the settings file " + file + " (" + c.reason + "); it is left as it is\n")
+            << c.what;
+    }
+    fs::remove_all(file);
+}
+
+TEST_F(SettingsFile, AnUnreadableFileIsNotTakenAsMissing) {
+    write("sound = no\n");
+    fs::permissions(file, fs::perms::none);
+    auto unreadable = [&] {
+        testing::internal::CaptureStderr();
+        bool nothing = !host::read_settings(file).has_value();
+        std::string err = testing::internal::GetCapturedStderr();
+        return nothing && err.find("(Permission denied); it is left as it is") != std::string::npos;
+    };
+    // readable by the other user up to the file itself
+    for (fs::path p = file; p != dir.parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    ::chmod(file.c_str(), 0);
+    const std::optional<bool> said = as_another_user(unreadable);
+    if (!said) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_TRUE(*said);
+}
+
+TEST_F(SettingsFile, AFailedWriteSaysWhyAndKeepsTheOldFile) {
+    write("sound = no\n");
+    host::Settings s;
+    s.window_w = 1280, s.window_h = 960, s.fullscreen = true;
+    std::string error;
+    {
+        FileSizeLimit full(20);  // the header's comment alone is longer
+        EXPECT_FALSE(host::write_settings(file, s, &error));
+    }
+    EXPECT_EQ(error, "File too large");
+    host::Settings old;
+    old.sound = false;
+    EXPECT_EQ(host::read_settings(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(file).parent_path()), {}), 1) << "nothing beside";
+}
+
+TEST_F(SettingsFile, ALinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
+    fs::create_directories(fs::path(file).parent_path());
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "precious\n";
+    fs::create_symlink(victim, file + ".new");
+    host::Settings s;
+    s.sound = true;
+    ASSERT_TRUE(host::write_settings(file, s));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+}
+
+// Two windows closing at once: every read sees one writer's whole file.
+TEST_F(SettingsFile, TwoWritersAtOnceNeverTearTheFile) {
+    host::Settings a, b;
+    a.window_w = 640, a.window_h = 480, a.sound = true;
+    b.window_w = 1920, b.window_h = 1440, b.fullscreen = true, b.aspect = false;
+    ASSERT_TRUE(host::write_settings(file, a));
+    std::vector<pid_t> writers;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    for (const host::Settings* s : {&a, &b}) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            // both start together, when the pipe closes
+            char c;
+            ::close(start[1]);
+            if (::read(start[0], &c, 1) != 0) ::_exit(1);
+            for (int i = 0; i < 1000; ++i)
+                if (!host::write_settings(file, *s)) ::_exit(1);
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    int reads = 0, torn = 0;
+    std::vector<int> statuses(writers.size(), -1);
+    for (std::size_t ended = 0; ended < writers.size();) {
+        std::optional<host::Settings> s = host::read_settings(file);
+        ++reads;
+        if (!s || (*s != a && *s != b)) ++torn;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            int status = 0;
+            if (statuses[i] == -1 && ::waitpid(writers[i], &status, WNOHANG) == writers[i])
+                statuses[i] = status, ++ended;
+        }
+    }
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write reported done";
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 10);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(file).parent_path()), {}), 1) << "nothing beside";
 }
 
 TEST_F(SettingsFile, TheCommandLineWinsOverTheFile) {

@@ -161,12 +161,12 @@ Window our_window() {
     return 0;
 }
 
-int run(std::vector<std::string> words, int (*program)(int, char**)) {
+int run(std::vector<std::string> words, int (*program)(int, char**), host::WhenAway away = host::WhenAway::pause) {
     words.insert(words.begin(), "windowcheck");
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    return host::run(int(words.size()), argv.data(), "C:\\BIN", program);
+    return host::run(int(words.size()), argv.data(), "C:\\BIN", program, nullptr, away);
 }
 
 void red_picture() {
@@ -522,6 +522,13 @@ TEST_P(Player, TheClockStopsWhileTheWindowIsAway) {
 
     ASSERT_EQ(run({"--nosound", "--scale=2", "--no-pause"}, sit_through_absence), 0);
     EXPECT_LT(away.real, 3.0) << "--no-pause runs on";
+    EXPECT_FALSE(away.paused_title);
+
+    // the network program's rule: the other stations do not wait for this one
+    ASSERT_EQ(run({"--nosound", "--scale=2"}, sit_through_absence, host::WhenAway::run_on), 0);
+    EXPECT_LT(away.real, 3.0) << "a program that runs on while away";
+    EXPECT_GE(away.calendar, 1) << "its calendar too";
+    EXPECT_FALSE(away.paused_title);
 }
 
 // ---- settings that stay ----

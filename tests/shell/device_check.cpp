@@ -165,7 +165,9 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    host::WavWriter(argv[2], rate).write(rec.samples.data(), int(rec.samples.size()));
+    host::WavWriter monitor_wav(argv[2], rate);
+    monitor_wav.write(rec.samples.data(), int(rec.samples.size()));
+    monitor_wav.finish();
     std::printf("device block %d samples (%.1f ms); monitor recorded %zu samples into %s\n", 256, 256 * 1000.0 / rate,
                 rec.samples.size(), argv[2]);
     if (sent.size() != started.size() || heard.size() != started.size()) {

@@ -34,6 +34,7 @@ TEST_F(Shell, HeadlessWavPutsEachSoundAtItsFrame) {
         ourexitproc();
         shutdownsounds();
         pc::set_host(&recorder);
+        ASSERT_TRUE(headless.finish_outputs()) << "the file in place";
     }
     std::ifstream f(options.wav, std::ios::binary);
     Bytes wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
