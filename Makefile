@@ -1,32 +1,38 @@
 # The two commands of the README: `make run` starts the game, `make test`
 # runs every test. Both install what is missing and build first.
 JOBS ?= $(shell nproc)
+# pipefail: a failed build is not hidden by the filter it goes through
+SHELL := /bin/bash -o pipefail
 
 FUZZ_SECONDS ?= 3600
 SOAK_SECONDS ?= 3600
 
-.PHONY: run test setup build build-asan build-clang web web-if-possible fuzz soak bench contact clean
+.PHONY: run test setup build-game build build-asan build-clang web web-if-possible fuzz soak bench contact clean
 
 setup:
 	@scripts/install-deps.sh
 
+# A build folder is configured once; after that the build reruns CMake
+# itself when a CMake file changes.
+configure = test -f $(1)/CMakeCache.txt || cmake --preset $(2) >/dev/null
+
 build: setup
-	cmake --preset default >/dev/null
+	@$(call configure,build,default)
 	cmake --build --preset default -j $(JOBS)
 
 build-asan: setup
-	cmake --preset asan >/dev/null
+	@$(call configure,build-asan,asan)
 	cmake --build --preset asan -j $(JOBS)
 
 build-clang: setup
-	cmake --preset clang >/dev/null
+	@$(call configure,build-clang,clang)
 	cmake --build --preset clang -j $(JOBS)
 
 # The programs as web pages: build-web/<program>/ holds index.html, index.js,
 # index.wasm and index.data, for any static web server.
 web: build
 	@command -v emcc >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-	cmake --preset web >/dev/null
+	@$(call configure,build-web,web)
 	cmake --build --preset web -j $(JOBS)
 
 # make test builds the pages where emscripten is; elsewhere their test skips.
@@ -34,7 +40,13 @@ web-if-possible: build
 	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
 	else echo "make test: emscripten is not installed here: no web pages, their test skips"; fi
 
-run: build
+# What the game needs and no more: the programs, the window module and the
+# content; the tests are built by `make test`.
+build-game: setup
+	@$(call configure,build,default)
+	@cmake --build --preset default -j $(JOBS) --target brumelt brumelt-early brumnet | awk -f scripts/progress.awk
+
+run: build-game
 	./build/brumelt $(ARGS)
 
 test: build build-asan build-clang web-if-possible
@@ -52,7 +64,7 @@ soak: build
 	./build/soak $(SOAK_SECONDS)
 
 bench: setup
-	cmake --preset bench >/dev/null
+	@$(call configure,build-bench,bench)
 	cmake --build --preset bench -j $(JOBS) --target benchmarks
 	./build-bench/benchmarks
 

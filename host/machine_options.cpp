@@ -46,6 +46,7 @@ void take(MachineOptions& o, const std::string& word) {
     if (name == "--grab") return flag(o.grab, true);
     if (name == "--captures") return void(o.captures_dir = needs_value(name, value));
     if (name == "--help") return flag(o.help, true);
+    if (name == "--version") return flag(o.version, true);
     if (name == "--play") return void(o.play = needs_value(name, value));
     if (name == "--record") return void(o.record = needs_value(name, value));
     if (name == "--wav") return void(o.wav = needs_value(name, value));
@@ -191,6 +192,7 @@ const char* machine_options_help() {
            "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
            "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
            "  --help              this text\n"
+           "  --version           the release and the commit it was built from\n"
            "The window remembers its size, fullscreen, aspect and sound choice in\n"
            "$XDG_CONFIG_HOME/brumelt/settings.conf; an option given here wins.\n";
 }

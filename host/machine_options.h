@@ -16,6 +16,7 @@ struct MachineOptions {
     bool aspect = true;  // 320 by 200 shown as 4:3
     bool sound = true;
     bool help = false;
+    bool version = false;
     bool pause_away = true;  // the clock stops while the window is away
     bool grab = false;       // the pointer confined to the window, relative motion
     int scale = 3;

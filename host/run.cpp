@@ -20,6 +20,7 @@
 #include "pc/regs.h"
 #include "sdl/window_host.h"
 #include "settings.h"
+#include "version.h"
 
 namespace host {
 namespace {
@@ -104,6 +105,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     MachineOptions options = *taken;
     if (options.help) {
         std::fputs(machine_options_help(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s (commit %s)\n", name.c_str(), brumelt_version, brumelt_commit);
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;

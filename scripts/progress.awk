@@ -1,0 +1,13 @@
+# Shortens the build's output for `make run`: the steps of CMake's progress
+# become a line at every tenth of the way; warnings, errors and anything
+# else pass through whole. A build with nothing to do prints nothing.
+/^\[ *[0-9]+%\] Built target / { next }
+/^(Scanning dependencies|Consolidate compiler generated)/ { next }
+/^\[ *[0-9]+%\] / {
+    pct = substr($0, 2, index($0, "%") - 2) + 0
+    if (!started) { print "Building the game (the first build takes a minute or two; `make test` builds the tests)"; started = 1 }
+    if (pct >= next_step) { printf "  %3d%%\n", pct; next_step = int(pct / 10) * 10 + 10 }
+    fflush()
+    next
+}
+{ print; fflush() }
