@@ -7,7 +7,7 @@ SHELL := /bin/bash -o pipefail
 FUZZ_SECONDS ?= 3600
 SOAK_SECONDS ?= 3600
 
-.PHONY: run test setup build-game build build-asan build-clang web web-if-possible fuzz soak bench contact clean
+.PHONY: run test setup build-game build build-asan build-clang web web-if-possible package fuzz soak bench contact clean
 
 setup:
 	@scripts/install-deps.sh
@@ -30,7 +30,7 @@ build-clang: setup
 
 # The programs as web pages: build-web/<program>/ holds index.html, index.js,
 # index.wasm and index.data, for any static web server.
-web: build
+web: build-game
 	@command -v emcc >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 	@$(call configure,build-web,web)
 	cmake --build --preset web -j $(JOBS)
@@ -54,6 +54,14 @@ test: build build-asan build-clang web-if-possible
 	ctest --preset asan -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
 
+# The release: build-package/brumelt_VERSION_amd64.deb (Release, under /usr)
+# and build-package/brumelt-web-VERSION.tar.gz, the page for any static server.
+package: setup web
+	@$(call configure,build-package,package)
+	@cmake --build --preset package -j $(JOBS) --target brumelt brumelt-early brumnet icons | awk -f scripts/progress.awk
+	@dist/deb.sh build-package build-package
+	@dist/web-archive.sh build-web/brumelt $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.txt) build-package
+
 # Every fuzz target for FUZZ_SECONDS (an hour unless given), JOBS at a time.
 fuzz: build-clang
 	BRUMELT_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset clang -R '^fuzz\.' -j $(JOBS) --timeout $$(($(FUZZ_SECONDS) + 600))
@@ -72,4 +80,4 @@ contact: build
 	cmake --build --preset default --target contact-sheets
 
 clean:
-	rm -rf build build-asan build-clang build-bench build-web
+	rm -rf build build-asan build-clang build-bench build-web build-package

@@ -3,6 +3,7 @@
 # else pass through whole. A build with nothing to do prints nothing.
 /^\[ *[0-9]+%\] Built target / { next }
 /^(Scanning dependencies|Consolidate compiler generated)/ { next }
+/^g?make\[[0-9]+\]: (Entering|Leaving) directory/ { next }
 /^\[ *[0-9]+%\] / {
     pct = substr($0, 2, index($0, "%") - 2) + 0
     if (!started) { print "Building the game (the first build takes a minute or two; `make test` builds the tests)"; started = 1 }
