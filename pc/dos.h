@@ -4,6 +4,7 @@
 // the names the programs know, inside namespace dos so that they never mix
 // with the host's own C library.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 #include "pc/types.h"
@@ -21,6 +22,10 @@ void clrscr();
 // directory (C:\BIN for brumelt, C:\PCX for brumnet) or absolute; names match
 // without regard to case; a path that would leave the drive is not found.
 std::FILE* fopen(const char* path, const char* mode);
+// The whole new content of the file 'path', which takes the old file's
+// place only once every byte is written: 1 when it did, else 0 with the old
+// file as it was.
+int writefile(const char* path, const void* data, std::size_t size);
 
 // Ends the program: runs the handlers registered with atexit, last first,
 // then stops the machine with the exit code. Never returns.

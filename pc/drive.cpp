@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "pc/dos.h"
 #include "pc/machine/machine.h"
 
@@ -132,4 +133,10 @@ std::FILE* dos::fopen(const char* path, const char* mode) {
     host_mode.erase(std::remove(host_mode.begin(), host_mode.end(), 't'), host_mode.end());
     if (host_mode.find('b') == std::string::npos) host_mode += 'b';
     return std::fopen(file->c_str(), host_mode.c_str());
+}
+
+int dos::writefile(const char* path, const void* data, std::size_t size) {
+    if (!path) return 0;
+    auto file = pc::resolve(path, true);
+    return file && files::write_whole(file->string(), data, size);
 }

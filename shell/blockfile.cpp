@@ -5,14 +5,8 @@
 
 #include "pc/dos.h"
 
-int saveblock(const char* name, const void* block, std::size_t size) {
-    std::FILE* f = dos::fopen(name, "wb");
-    if (!f) return 0;
-    bool written = std::fwrite(block, size, 1, f) == 1;
-    // The block reaches the file only when it is closed.
-    bool closed = std::fclose(f) == 0;
-    return written && closed;
-}
+// Never truncated first: a failed save leaves the last good record.
+int saveblock(const char* name, const void* block, std::size_t size) { return dos::writefile(name, block, size); }
 
 int loadblock(const char* name, void* block, std::size_t size) {
     std::FILE* f = dos::fopen(name, "rb");

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-// 1 when the whole block was written (the file created or truncated), else 0.
+// 1 when the whole block was written, else 0 with the file as it was.
 int saveblock(const char* name, const void* block, std::size_t size);
 // 1 when 'size' bytes were read; a missing or short file leaves the block
 // as it was and gives 0.
