@@ -12,9 +12,11 @@ SOAK_SECONDS ?= 3600
 setup:
 	@scripts/install-deps.sh
 
-# A build folder is configured once; after that the build reruns CMake
-# itself when a CMake file changes.
-configure = test -f $(1)/CMakeCache.txt || cmake --preset $(2) >/dev/null
+# A build folder is configured when it has none, or when the top CMake file
+# or the presets changed since (a new target is only known after that);
+# otherwise the build reruns CMake itself where a CMake file changed.
+configure = [ -f $(1)/.configured ] && [ $(1)/.configured -nt CMakeLists.txt ] && [ $(1)/.configured -nt CMakePresets.json ] || \
+	{ cmake --preset $(2) >/dev/null && touch $(1)/.configured; }
 
 build: setup
 	@$(call configure,build,default)
@@ -41,10 +43,19 @@ web-if-possible: build
 	else echo "make test: emscripten is not installed here: no web pages, their test skips"; fi
 
 # What the game needs and no more: the programs, the window module and the
-# content; the tests are built by `make test`.
+# content; the tests are built by `make test`. When no file of the tree has
+# changed and the commit is the same since the last build that succeeded,
+# the build is not even asked (its own check of every target takes a
+# quarter of a second): the game starts at once.
+game_stamp = build/.game-built
+commit = $$(git rev-parse HEAD 2>/dev/null)
+unchanged = [ -f $(game_stamp) ] && [ "$$(cat $(game_stamp))" = "$(commit)" ] && \
+	[ -z "$$(find . \( -path './build*' -o -path ./.git \) -prune -o -newer $(game_stamp) -print -quit)" ]
 build-game: setup
 	@$(call configure,build,default)
-	@cmake --build --preset default -j $(JOBS) --target brumelt brumelt-early brumnet | awk -f scripts/progress.awk
+	@$(unchanged) || { echo "$(commit)" >$(game_stamp).new && \
+	  cmake --build --preset default -j $(JOBS) --target programs | awk -f scripts/progress.awk && \
+	  mv $(game_stamp).new $(game_stamp); }
 
 run: build-game
 	./build/brumelt $(ARGS)

@@ -6,7 +6,7 @@
 /^g?make\[[0-9]+\]: (Entering|Leaving) directory/ { next }
 /^\[ *[0-9]+%\] / {
     pct = substr($0, 2, index($0, "%") - 2) + 0
-    if (!started) { print "Building the game (the first build takes a minute or two; `make test` builds the tests)"; started = 1 }
+    if (!started) { print "Building the game (the first time takes under a minute on four cores; `make test` builds the tests)"; started = 1 }
     if (pct >= next_step) { printf "  %3d%%\n", pct; next_step = int(pct / 10) * 10 + 10 }
     fflush()
     next
