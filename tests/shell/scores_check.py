@@ -61,10 +61,11 @@ class Scores(unittest.TestCase):
         os.makedirs(self.folder)
         self.addCleanup(self.dir.cleanup)  # last: after a mount is gone
 
-    def play(self, typed, args=("--scores",)):
+    def play(self, typed, args=("--scores",), menu_shot=None, shot_frame=None):
         """The recorded game up to the table screen, then the lines of
         'typed' a frame apart from frame 18680 and Enter; the screen 50
-        frames later is returned as a picture."""
+        frames later (or at 'shot_frame') is returned as a picture. 'menu_shot' names a picture
+        of the high-score screen the menu's H opens at frame 4800."""
         script = os.path.join(self.dir.name, "game.script")
         with open(golden) as g, open(script, "w") as s:
             lines = [l for l in g if not l.split()[:1] or not l.split()[0].isdigit() or int(l.split()[0]) < 18600]
@@ -76,7 +77,8 @@ class Scores(unittest.TestCase):
             s.write("%d key Enter\n" % frame)
         shot = os.path.join(self.dir.name, "table.png")
         env = dict(os.environ, XDG_DATA_HOME=self.home)
-        run = subprocess.run([brumelt, "--headless", *args, "--play=" + script, "--shot=%d:%s" % (frame + 50, shot),
+        shots = ["--shot=%d:%s" % (shot_frame or frame + 50, shot)] + (["--shot=4800:" + menu_shot] if menu_shot else [])
+        run = subprocess.run([brumelt, "--headless", *args, "--play=" + script, *shots,
                               "--seconds=%f" % ((frame + 60) / 70.086)], env=env, capture_output=True, text=True)
         self.assertEqual(run.returncode, 124, run.stdout + run.stderr)
         return Image.open(shot).convert("RGB")
@@ -115,6 +117,18 @@ class Scores(unittest.TestCase):
                 put(self.file, before)
                 self.play(["text Zoe"])
                 self.assertEqual(get(self.file), before)
+
+    def test_the_menus_high_scores_show_the_table(self):
+        table = (20, 42, 300, 180)
+        menu = os.path.join(self.dir.name, "menu.png")
+        put(self.file, table_bytes(seeded(*[900] * 10)))
+        # the table screen after the game, before a key leaves it
+        after_game = self.play(["text Zoe"], menu_shot=menu, shot_frame=18675).crop(table)
+        self.assertTrue(list(Image.open(menu).convert("RGB").crop(table).getdata()) == list(after_game.getdata()),
+                        "the menu's screen and the one after the game show one table")
+        os.remove(self.file)
+        empty = self.play(["key Esc"], shot_frame=18675).crop(table)
+        self.assertTrue(list(empty.getdata()) != list(after_game.getdata()), "the names and scores are drawn")
 
     def test_without_the_option_no_table_is_kept(self):
         self.play(["text Zoe"], args=())
