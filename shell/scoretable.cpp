@@ -25,7 +25,7 @@ void drawtable(spritetyp* a, const tableau& t) {
         const entree_high_score& e = t.h.hs[i];
         const int y = first + i * pitch;
         if (i == t.editing) {
-            char nom[longueur_nom + 2];
+            char nom[sizeof e.nom + 1];
             std::snprintf(nom, sizeof nom, "%s<", e.nom);
             putstr(a, name_x, std::int16_t(y), nom);
         } else if (!e.nom[0] && !e.score) {
