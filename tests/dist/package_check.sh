@@ -61,13 +61,13 @@ plays() {  # the exit status and output of five headless seconds
 }
 
 why=""
+mkdir -p "$build/debootstrap-cache"  # the packages of the clean root, fetched once
 if [ "$(id -u)" -ne 0 ]; then why="not root"
 elif ! command -v debootstrap >/dev/null; then why="no debootstrap"
 elif ! debootstrap --variant=minbase --cache-dir="$build/debootstrap-cache" bookworm "$root" \
         http://deb.debian.org/debian >"$work/debootstrap.log" 2>&1; then
     why="debootstrap cannot reach Debian's mirror ($(tail -n 1 "$work/debootstrap.log"))"
 fi
-mkdir -p "$build/debootstrap-cache"
 if [ -n "$why" ]; then
     echo "clean root skipped: $why; the unpacked package plays with this computer's libraries"
     [ "$("$work/x/usr/games/brumelt" --version)" = "brumelt $version (commit $(sed -n 's/.*brumelt_commit\[\] = "\(.*\)";/\1/p' "$build/version.cpp"))" ] ||
