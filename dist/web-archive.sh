@@ -13,6 +13,15 @@ name=brumelt-web-$version
 for f in index.html index.js index.wasm index.data; do
     [ -f "$page/$f" ] || { echo "web-archive: no $page/$f (make web builds the page)"; exit 1; }
 done
+# Emscripten's packager stamps every build of the page with a random id,
+# which only its preload cache reads (the page has none): the archive takes
+# one made from the data instead.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$page"/index.html "$page"/index.js "$page"/index.wasm "$page"/index.data "$work/"
+id=$(sha256sum "$page/index.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
+sed -i -E "s/\"package_uuid\":\"[0-9a-f-]+\"/\"package_uuid\":\"$id\"/" "$work/index.js"
+page=$work
 tar -C "$page" --transform "s|^\.|$name|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
     --numeric-owner --mode=u=rwX,go=rX --format=gnu -cf - ./index.html ./index.js ./index.wasm ./index.data |
     gzip -9n >"$out/$name.tar.gz"
