@@ -42,10 +42,15 @@ void take(MachineOptions& o, const std::string& word) {
         o.given.sound = true;
         return flag(o.sound, name == "--sound");
     }
+    if (name == "--scores" || name == "--no-scores") {
+        o.given.scores = true;
+        return flag(o.scores, name == "--scores");
+    }
     if (name == "--no-pause") return flag(o.pause_away, false);
     if (name == "--grab") return flag(o.grab, true);
     if (name == "--captures") return void(o.captures_dir = needs_value(name, value));
     if (name == "--help") return flag(o.help, true);
+    if (name == "--version") return flag(o.version, true);
     if (name == "--play") return void(o.play = needs_value(name, value));
     if (name == "--record") return void(o.record = needs_value(name, value));
     if (name == "--wav") return void(o.wav = needs_value(name, value));
@@ -191,7 +196,11 @@ const char* machine_options_help() {
            "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
            "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
            "  --help              this text\n"
-           "The window remembers its size, fullscreen, aspect and sound choice in\n"
+           "  --version           the release and the commit it was built from\n"
+           "  --scores            keep your own high scores (brumelt): a score that beats\n"
+           "                      the table takes its place with your name; --no-scores:\n"
+           "                      the original's fixed picture (the default)\n"
+           "The window remembers its size, fullscreen, aspect, sound and scores choice in\n"
            "$XDG_CONFIG_HOME/brumelt/settings.conf; an option given here wins.\n";
 }
 

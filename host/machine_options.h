@@ -16,13 +16,15 @@ struct MachineOptions {
     bool aspect = true;  // 320 by 200 shown as 4:3
     bool sound = true;
     bool help = false;
+    bool version = false;
+    bool scores = false;  // the player's own high-score table, kept in scores_folder()
     bool pause_away = true;  // the clock stops while the window is away
     bool grab = false;       // the pointer confined to the window, relative motion
     int scale = 3;
     // Which of the remembered settings the command line gave: these win
     // over the settings file.
     struct {
-        bool scale = false, fullscreen = false, aspect = false, sound = false;
+        bool scale = false, fullscreen = false, aspect = false, sound = false, scores = false;
     } given;
     // The window's size in points from the settings file (when --scale is
     // not given); 0 for none.

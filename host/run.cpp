@@ -20,6 +20,7 @@
 #include "pc/regs.h"
 #include "sdl/window_host.h"
 #include "settings.h"
+#include "version.h"
 
 namespace host {
 namespace {
@@ -90,6 +91,17 @@ bool install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
     }
 }
 
+// With the player's own scores the game's folder C:\BIN, where its
+// high-score file lies, is the player's folder on this computer, and the
+// DOS environment tells the game to keep the table.
+void keep_scores(bool on) {
+    std::string folder = on ? scores_folder() : "";
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    pc::mount_folder("BIN", folder);
+    if (on) pc::set_env("BRUMELT_SCORES", "ON");
+}
+
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
     if (o.headless) return std::make_unique<HeadlessHost>(o);
     return make_window_host(o, name, std::move(setup));
@@ -104,6 +116,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     MachineOptions options = *taken;
     if (options.help) {
         std::fputs(machine_options_help(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s (commit %s)\n", name.c_str(), brumelt_version, brumelt_commit);
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;
@@ -150,6 +166,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     if (const char* blaster = std::getenv("BLASTER")) pc::set_env("BLASTER", blaster);
     pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);
+    keep_scores(options.scores);
     boot();
     std::unique_ptr<ScriptedHost> machine_host;
     try {

@@ -32,20 +32,25 @@ std::string trim(const std::string& s) {
 // The size of the smallest and largest windows worth keeping.
 constexpr int min_side = 64, max_side = 16384;
 
+// $<variable>, else $HOME/<under_home>; empty when neither is set.
+std::filesystem::path xdg_folder(const char* variable, const char* under_home) {
+    const char* set = std::getenv(variable);
+    // the XDG rules: a relative path is to be ignored
+    if (set && *set == '/') return set;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / under_home;
+    return {};
+}
+
 }  // namespace
 
 std::string settings_path() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    // the XDG rules: a relative path is to be ignored
-    if (config && *config == '/') {
-        base = config;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
-        return "";
-    }
-    return (base / "brumelt" / "settings.conf").string();
+    std::filesystem::path base = xdg_folder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? "" : (base / "brumelt" / "settings.conf").string();
+}
+
+std::string scores_folder() {
+    std::filesystem::path base = xdg_folder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? "" : (base / "brumelt").string();
 }
 
 Settings parse_settings(const std::string& text, int& damaged_line) {
@@ -67,10 +72,10 @@ Settings parse_settings(const std::string& text, int& damaged_line) {
             auto w = whole(value.substr(0, x)), h = x == std::string::npos ? std::nullopt : whole(value.substr(x + 1));
             ok = w && h && *w >= min_side && *h >= min_side && *w <= max_side && *h <= max_side;
             if (ok) s.window_w = w, s.window_h = h;
-        } else if (key == "fullscreen" || key == "aspect" || key == "sound") {
+        } else if (key == "fullscreen" || key == "aspect" || key == "sound" || key == "scores") {
             auto b = yes_no(value);
             ok = b.has_value();
-            (key == "fullscreen" ? s.fullscreen : key == "aspect" ? s.aspect : s.sound) = b;
+            (key == "fullscreen" ? s.fullscreen : key == "aspect" ? s.aspect : key == "sound" ? s.sound : s.scores) = b;
         }
         if (!ok) {
             damaged_line = number;
@@ -99,7 +104,7 @@ std::string settings_text(const Settings& s) {
     std::ostringstream out;
     out << "# The window's settings, kept by Brumelt when they change; a command-line\n"
            "# option (--scale, --fullscreen/--windowed, --aspect/--no-aspect,\n"
-           "# --sound/--nosound) wins over them.\n";
+           "# --sound/--nosound, --scores/--no-scores) wins over them.\n";
     if (s.window_w && s.window_h) out << "window = " << *s.window_w << 'x' << *s.window_h << '\n';
     auto line = [&](const char* key, const std::optional<bool>& b) {
         if (b) out << key << " = " << (*b ? "yes" : "no") << '\n';
@@ -107,6 +112,7 @@ std::string settings_text(const Settings& s) {
     line("fullscreen", s.fullscreen);
     line("aspect", s.aspect);
     line("sound", s.sound);
+    line("scores", s.scores);
     return out.str();
 }
 
@@ -123,6 +129,7 @@ void apply_settings(MachineOptions& o, const Settings& s, const std::string& pat
     if (!o.given.fullscreen && s.fullscreen) o.fullscreen = *s.fullscreen;
     if (!o.given.aspect && s.aspect) o.aspect = *s.aspect;
     if (!o.given.sound && s.sound) o.sound = *s.sound;
+    if (!o.given.scores && s.scores) o.scores = *s.scores;
     if (!o.given.scale && s.window_w && s.window_h) o.window_w = *s.window_w, o.window_h = *s.window_h;
 }
 
@@ -133,6 +140,7 @@ Settings settings_of(const MachineOptions& o) {
     s.fullscreen = o.fullscreen;
     s.aspect = o.aspect;
     s.sound = o.sound;
+    s.scores = o.scores;
     return s;
 }
 

@@ -13,13 +13,17 @@ namespace host {
 
 struct Settings {
     std::optional<int> window_w, window_h;  // the windowed size, in points
-    std::optional<bool> fullscreen, aspect, sound;
+    std::optional<bool> fullscreen, aspect, sound, scores;
     bool operator==(const Settings&) const = default;
 };
 
 // $XDG_CONFIG_HOME/brumelt/settings.conf, $XDG_CONFIG_HOME defaulting to
 // $HOME/.config; empty when neither is set.
 std::string settings_path();
+// Where the player's own files are kept (the high-score table):
+// $XDG_DATA_HOME/brumelt, $XDG_DATA_HOME defaulting to $HOME/.local/share;
+// empty when neither is set.
+std::string scores_folder();
 
 // The most a settings file may hold: a few lines, and the player's comments.
 constexpr std::size_t settings_limit = 64 * 1024;

@@ -20,6 +20,9 @@ namespace {
 
 std::string data_dir = "data";
 std::string cwd = "\\BIN";
+// A folder under the root kept elsewhere on this computer: its DOS name and
+// the folder that holds it; no name for none.
+std::string mount_name, mount_dir;
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -68,9 +71,9 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
 // what 'p' reaches, every link followed, must lie inside the folder. A link
 // to nothing is refused as well, since writing through it would create its
 // target.
-bool on_drive(const fs::path& p) {
+bool on_drive(const fs::path& p, const fs::path& top) {
     std::error_code ec;
-    fs::path root = fs::canonical(data_dir, ec);
+    fs::path root = fs::canonical(top, ec);
     if (ec) return false;
     bool present = fs::symlink_status(p, ec).type() != fs::file_type::not_found;
     fs::path real = present ? fs::canonical(p, ec) : fs::canonical(p.parent_path(), ec) / p.filename();
@@ -81,8 +84,10 @@ bool on_drive(const fs::path& p) {
 std::optional<fs::path> resolve(const char* path, bool create) {
     auto parts = components(path);
     if (!parts || parts->empty()) return std::nullopt;
-    fs::path at = data_dir;
-    for (std::size_t i = 0; i < parts->size(); ++i) {
+    const bool mounted = !mount_name.empty() && lower((*parts)[0]) == lower(mount_name);
+    const fs::path top = mounted ? mount_dir : data_dir;
+    fs::path at = top;
+    for (std::size_t i = mounted ? 1 : 0; i < parts->size(); ++i) {
         auto found = find_entry(at, (*parts)[i]);
         bool last = i + 1 == parts->size();
         if (!found && last && create) {
@@ -92,7 +97,7 @@ std::optional<fs::path> resolve(const char* path, bool create) {
         if (!found) return std::nullopt;
         at = *found;
     }
-    if (!on_drive(at)) return std::nullopt;
+    if (!on_drive(at, top)) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(at, ec) && !(create && !fs::exists(at, ec))) return std::nullopt;
     return at;
@@ -101,6 +106,11 @@ std::optional<fs::path> resolve(const char* path, bool create) {
 }  // namespace
 
 void set_data_dir(const std::string& path) { data_dir = path; }
+
+void mount_folder(const std::string& dos_name, const std::string& path) {
+    mount_name = path.empty() ? "" : dos_name;
+    mount_dir = path;
+}
 
 void set_cwd(const std::string& dos_dir) {
     std::string dir = dos_dir;

@@ -2,15 +2,17 @@
 # Installs the Debian packages the build, the game and the tests need,
 # only those that are missing; uses sudo when not run as root. The web
 # pages' packages come last: where they cannot be had, the pages are not
-# built and their test skips.
+# built and their test skips. When nothing is missing it costs one
+# dpkg-query, so that `make run` on a built tree starts at once.
 set -e
 PKGS="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libx11-dev console-data xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils appstream man-db pulseaudio iproute2 dosbox \
-clang libclang-rt-dev"
-WEB_PKGS="emscripten chromium chromium-driver python3-selenium python3-pil"
+clang libclang-rt-dev dpkg-dev lintian debootstrap python3-pil"
+WEB_PKGS="emscripten chromium chromium-driver python3-selenium"
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $PKGS $WEB_PKGS 2>/dev/null | awk '$1 == "ii" { printf "%s ", $2 }') "
 missing() {
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    case "$installed" in *" $p "*) ;; *) echo "$p" ;; esac
   done
 }
 need=$(missing $PKGS)

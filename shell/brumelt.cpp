@@ -4,6 +4,7 @@
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
 #include "shell/highscore.h"
+#include "shell/scoretable.h"
 #include "shell/screens.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
@@ -16,6 +17,8 @@ namespace {
     options o = defaultoptions();
     word score = 0;
     if (!early) readargs(&o, argc, argv);
+    // ours, not the original's: the player's own table on the high-score screen
+    tablescreen = !early && own_scores() ? showscoretable : nullptr;
     dos::clrscr();
     dos::printf("BRUMELT - the marmot shooting gallery, by the Brumelt team\n\n");
     startup();
@@ -36,7 +39,10 @@ namespace {
         init_modex();
         score = niv4(o, score);
         reinitsounds();
-        showhighscore();
+        if (tablescreen)
+            tablescreen(score);
+        else
+            showhighscore();
         credits();
         fade_out();
     }

@@ -14,7 +14,9 @@ const char hig_name[] = "BRUMELT.HIG";
 
 }  // namespace
 
-void showhighscore() {
+void (*tablescreen)(word score) = nullptr;
+
+void openhighscore(const char* picture) {
     init_modex();
     if (!early_build) {
         reinitsounds();
@@ -22,10 +24,19 @@ void showhighscore() {
         start_sound(sample[0], 1, 0);
     }
     clr_buf_kbd();
-    loadpcx("..\\pcx\\highscor.pcx");
+    loadpcx(picture);
     p13_2_modex(page[0], 16000);
-    dos::getch();
+}
+
+void closehighscore() {
     if (!early_build) reinitsounds();
+}
+
+void showhighscore() {
+    if (tablescreen) return tablescreen(0);
+    openhighscore("..\\pcx\\highscor.pcx");
+    dos::getch();
+    closehighscore();
 }
 
 int savehighscore(highscore* h) { return saveblock(hig_name, h, sizeof *h); }

@@ -34,6 +34,9 @@ void reset();
 
 // The data folder (holding pcx/ and snd/) is the root of drive C:.
 void set_data_dir(const std::string& path);
+// The folder C:\<dos_name> lies in 'path' instead, outside the data folder
+// (the player's own files); an empty path takes it back.
+void mount_folder(const std::string& dos_name, const std::string& path);
 void set_cwd(const std::string& dos_dir);  // "C:\\BIN" unless set
 void set_env(const std::string& name, const std::string& value);
 void unset_env(const std::string& name);

@@ -53,8 +53,8 @@ TEST_F(Generator, WritesTheSameBytesOnEveryRun) {
         const fs::path twin = dir / "b" / fs::relative(e.path(), dir / "a");
         EXPECT_TRUE(content::read_file(e.path().string()) == content::read_file(twin.string())) << twin;
     }
-    // 61 pictures and 7 sound files.
-    EXPECT_EQ(files, 68);
+    // 62 pictures and 7 sound files.
+    EXPECT_EQ(files, 69);
 }
 
 std::vector<std::string> lines_of(const fs::path& p) {

@@ -54,20 +54,25 @@ TEST(MachineOptions, DefaultsWithoutOptions) {
     EXPECT_FALSE(o.seconds);
     EXPECT_TRUE(o.pause_away);
     EXPECT_FALSE(o.grab);
-    EXPECT_FALSE(o.given.scale || o.given.fullscreen || o.given.aspect || o.given.sound) << "the settings file may say";
+    EXPECT_FALSE(o.scores) << "the game stays the original";
+    EXPECT_FALSE(o.version);
+    EXPECT_FALSE(o.given.scale || o.given.fullscreen || o.given.aspect || o.given.sound || o.given.scores)
+        << "the settings file may say";
 }
 
 // Each remembered setting has its two words; the last one given wins and
 // marks it as the command line's.
 TEST(MachineOptions, RememberedSettingsSayWhatTheCommandLineGave) {
     Argv a({"brumelt", "--fullscreen", "--windowed", "--no-aspect", "--aspect", "--sound", "--nosound", "--no-pause",
-            "--grab", "--captures=/shots"});
+            "--grab", "--captures=/shots", "--no-scores", "--scores", "--version"});
     auto o = host::take_machine_options(a.argc, a.ptrs.data());
     EXPECT_EQ(a.argc, 1);
     EXPECT_FALSE(o.fullscreen);
     EXPECT_TRUE(o.aspect);
     EXPECT_FALSE(o.sound);
-    EXPECT_TRUE(o.given.fullscreen && o.given.aspect && o.given.sound);
+    EXPECT_TRUE(o.scores);
+    EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.given.fullscreen && o.given.aspect && o.given.sound && o.given.scores);
     EXPECT_FALSE(o.given.scale);
     EXPECT_FALSE(o.pause_away);
     EXPECT_TRUE(o.grab);
@@ -84,7 +89,8 @@ TEST(MachineOptions, BadOnesAreNamed) {
     for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
                    Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
                    Case{"--play", "needs a value"}, Case{"--headless=1", "no value"},
-                   Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"}}) {
+                   Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"},
+                   Case{"--scores=on", "no value"}, Case{"--version=1", "no value"}}) {
         Argv a({"brumelt", c.word});
         try {
             host::take_machine_options(a.argc, a.ptrs.data());

@@ -34,7 +34,7 @@ protected:
 TEST_F(SettingsFile, WhatIsWrittenIsReadBack) {
     host::Settings s;
     s.window_w = 1280, s.window_h = 960;
-    s.fullscreen = true, s.aspect = false, s.sound = false;
+    s.fullscreen = true, s.aspect = false, s.sound = false, s.scores = true;
     ASSERT_TRUE(host::write_settings(file, s)) << "the folder is made";
     EXPECT_EQ(host::read_settings(file), s);
     host::Settings some;
@@ -54,7 +54,7 @@ TEST_F(SettingsFile, APlayersOwnEditsAreRead) {
 }
 
 TEST_F(SettingsFile, ADamagedFileIsIgnoredWithOneLine) {
-    for (const char* text : {"window = 640x\n", "window = 10x10\n", "fullscreen = maybe\n", "colour = blue\n",
+    for (const char* text : {"window = 640x\n", "window = 10x10\n", "fullscreen = maybe\n", "colour = blue\n", "scores = 1\n",
                              "sound = yes\n\x01\x02garbage\n", "window = 99999999999x480\n"}) {
         write(text);
         testing::internal::CaptureStderr();
@@ -227,7 +227,7 @@ TEST_F(SettingsFile, TwoWritersAtOnceNeverTearTheFile) {
 TEST_F(SettingsFile, TheCommandLineWinsOverTheFile) {
     host::Settings file_says;
     file_says.window_w = 1280, file_says.window_h = 960;
-    file_says.fullscreen = true, file_says.aspect = false, file_says.sound = false;
+    file_says.fullscreen = true, file_says.aspect = false, file_says.sound = false, file_says.scores = true;
 
     host::MachineOptions plain;
     host::apply_settings(plain, file_says, file);
@@ -235,20 +235,46 @@ TEST_F(SettingsFile, TheCommandLineWinsOverTheFile) {
     EXPECT_TRUE(plain.fullscreen);
     EXPECT_FALSE(plain.aspect);
     EXPECT_FALSE(plain.sound);
+    EXPECT_TRUE(plain.scores);
     EXPECT_EQ(plain.window_w, 1280);
     EXPECT_EQ(host::settings_of(plain), file_says);
 
     host::MachineOptions given;
-    given.given = {true, true, true, true};  // --scale=2 --windowed --aspect --sound
+    given.given = {true, true, true, true, true};  // --scale=2 --windowed --aspect --sound --no-scores
     given.scale = 2;
     host::apply_settings(given, file_says, file);
     EXPECT_FALSE(given.fullscreen);
     EXPECT_TRUE(given.aspect);
     EXPECT_TRUE(given.sound);
+    EXPECT_FALSE(given.scores);
     EXPECT_EQ(given.window_w, 0);
     host::Settings now = host::settings_of(given);
     EXPECT_EQ(now.window_w, 640);
     EXPECT_EQ(now.window_h, 480);
+}
+
+TEST(ScoresFolder, FollowsTheXdgRules) {
+    std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/p", 1);
+    // XDG_DATA_HOME, or nothing for unset; the folder
+    const struct {
+        const char* data;
+        const char* folder;
+    } cases[] = {{"/x/data", "/x/data/brumelt"},
+                 {"relative/data", "/home/p/.local/share/brumelt"},
+                 {nullptr, "/home/p/.local/share/brumelt"}};
+    for (const auto& c : cases) {
+        if (c.data)
+            setenv("XDG_DATA_HOME", c.data, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(host::scores_folder(), c.folder) << (c.data ? c.data : "unset");
+    }
+    unsetenv("HOME");
+    EXPECT_EQ(host::scores_folder(), "");
+    if (!data.empty()) setenv("XDG_DATA_HOME", data.c_str(), 1);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
 }
 
 TEST(SettingsPath, FollowsTheXdgRules) {

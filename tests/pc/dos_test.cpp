@@ -216,6 +216,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove_all(base);
         pc::set_data_dir("data");
+        pc::mount_folder("BIN", "");
     }
     static std::string read(const char* path) {
         std::FILE* f = dos::fopen(path, "rb");
@@ -276,6 +277,35 @@ TEST_F(Drive, WritesStayOnTheDrive) {
     std::fclose(f);
     EXPECT_EQ(read("C:\\brumelt.cfg"), "cfg");
     EXPECT_EQ(dos::fopen("..\\..\\escape.cfg", "wb"), nullptr);
+}
+
+// The player's folder: C:\BIN lies outside the data folder, its files
+// written and read there, the rest of the drive where it was, and no path
+// leaves the player's folder either.
+TEST_F(Drive, AMountedFolderHoldsThePlayersFiles) {
+    namespace fs = std::filesystem;
+    const fs::path own = base / "own";
+    fs::create_directories(own);
+    std::ofstream(own / "old.hig") << "table";
+    fs::create_symlink(base / "outside.txt", own / "link.hig");
+    pc::mount_folder("bin", own.string());
+    std::FILE* f = dos::fopen("BRUMELT.HIG", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists(own / "brumelt.hig")) << "written in the player's folder";
+    EXPECT_FALSE(fs::exists(root / "bin"));
+    struct Case {
+        const char* path;
+        const char* expect;
+    };
+    for (Case c : {Case{"brumelt.hig", "new"}, Case{"C:\\BIN\\OLD.HIG", "table"}, Case{"\\bin\\.\\old.hig", "table"},
+                   Case{"..\\pcx\\intro01.pcx", "picture"}, Case{"..\\bin\\..\\snd\\niveau1.snd", "sounds"},
+                   Case{"link.hig", "<missing>"}, Case{"..\\..\\outside.txt", "<missing>"}}) {
+        EXPECT_EQ(read(c.path), c.expect) << c.path;
+    }
+    pc::mount_folder("BIN", "");
+    EXPECT_EQ(read("old.hig"), "<missing>") << "taken back: C:\\BIN is the data folder's again";
 }
 
 }  // namespace

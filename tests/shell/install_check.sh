@@ -11,20 +11,20 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
 for f in bin/brumelt bin/brumelt-early bin/brumnet share/brumelt/pcx/pres12.pcx share/brumelt/snd/niveau5.snd \
-         share/applications/org.brumelt.Brumelt.desktop share/metainfo/org.brumelt.Brumelt.metainfo.xml \
+         share/applications/org.brumelt.brumelt.desktop share/applications/org.brumelt.brumnet.desktop share/metainfo/org.brumelt.brumelt.metainfo.xml \
          share/icons/hicolor/32x32/apps/brumelt.png share/icons/hicolor/256x256/apps/brumelt.png \
          share/man/man6/brumelt.6 share/man/man6/brumelt-early.6 share/man/man6/brumnet.6; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-desktop-file-validate "$share/applications/org.brumelt.Brumelt.desktop"
-appstreamcli validate --no-net "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" >/dev/null
+for entry in "$share"/applications/*.desktop; do desktop-file-validate "$entry"; done
+appstreamcli validate --no-net "$share/metainfo/org.brumelt.brumelt.metainfo.xml" >/dev/null
 # the metainfo provides every program installed
 for program in "$prefix"/bin/*; do
-    grep -q "<binary>${program##*/}</binary>" "$share/metainfo/org.brumelt.Brumelt.metainfo.xml" ||
+    grep -q "<binary>${program##*/}</binary>" "$share/metainfo/org.brumelt.brumelt.metainfo.xml" ||
         { echo "the metainfo misses ${program##*/}"; exit 1; }
 done
 # each program's manual page reads cleanly and names every machine option
-for program in brumelt brumnet; do
+for program in brumelt brumelt-early brumnet; do
     warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/$program.6" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
     page=$(MANWIDTH=200 man -l "$share/man/man6/$program.6" 2>/dev/null)

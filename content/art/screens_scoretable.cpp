@@ -1,0 +1,34 @@
+// The high-score picture of the player's own table (highscr2): the title,
+// ten numbered rows and a line below them, left empty for the game to
+// write the names, the scores and what became of a save in its letters.
+#include <cstdio>
+
+#include "lib/lettering.h"
+#include "lib/registry.h"
+#include "screens_common.h"
+#include "shell/scoretable.h"
+
+using namespace art;
+using content::TextStyle;
+
+CONTENT_MAKER(screens_scoretable) {
+    Image img;
+    set_palette(img, false);
+    shade_fill(img, 0, 0, 320, 200, PURPLE, 1, 5, 0, 199);
+    content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold_lettering(2));
+    panel(img, 20, 42, 280, 138, WOOD);
+    const content::Font& f8 = latin1_font8();
+    for (int i = 0; i < 10; ++i) {
+        const int y = tablerows::first + i * tablerows::pitch;
+        // a dark groove under each row, so the letters stand on the wood
+        img.fill_rect(tablerows::name_x - 3, y - 2, 238, 11, uint8_t(WOOD + 3));
+        img.line(tablerows::name_x - 3, y + 9, tablerows::name_x + 234, y + 9, uint8_t(WOOD + 9));
+        char num[8];
+        std::snprintf(num, sizeof num, "%2d.", i + 1);
+        const uint8_t c = i == 0 ? uint8_t(GOLD + 15) : uint8_t(CREAM + 13);
+        content::draw_text(img, f8, 28, y, num, TextStyle{c, INK, -1, 1});
+    }
+    // the line of the save's outcome
+    img.fill_rect(20, tablerows::message_y - 3, 280, 13, uint8_t(PURPLE + 2));
+    out.picture("highscr2", img);
+}
