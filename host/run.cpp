@@ -7,9 +7,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "bot/bot_host.h"
+#include "bot/companions.h"
 #include "console_font.h"
 #include "headless/headless_host.h"
 #include "machine_options.h"
@@ -91,6 +94,7 @@ void install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
 }
 
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
+    if (o.bot) return std::make_unique<bot::BotHost>(o);
     if (o.headless) return std::make_unique<HeadlessHost>(o);
     return make_window_host(o, name, std::move(setup));
 }
@@ -107,6 +111,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
         return 0;
     }
     if (away == WhenAway::run_on) options.pause_away = false;
+    if ((options.bot || options.bots) && away != WhenAway::run_on) {
+        std::fprintf(stderr, "%s: computer players play the network match only (brumnet)\n", name.c_str());
+        return exit_bad_option;
+    }
     // a folder that is not there would only show as the first missing file
     const bool data_given = !options.data_dir.empty();
     if (!data_given) options.data_dir = default_data_dir().string();
@@ -143,6 +151,9 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     pc::set_data_dir(options.data_dir);
     pc::set_cwd(cwd);
     boot();
+    // before the window opens, so that they hold none of its connections
+    std::optional<bot::Companions> companions;
+    if (options.bots) companions.emplace(options);
     std::unique_ptr<ScriptedHost> machine_host;
     try {
         machine_host = make_host(options, name, std::move(setup));
