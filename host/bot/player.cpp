@@ -18,6 +18,14 @@ constexpr double text_still = 0.005;
 
 std::uint64_t frames(double ms) { return std::uint64_t(std::max(1.0, ms * frames_per_second / 1000)); }
 
+// When the search may start, in seconds from power-on, by station: a
+// player takes its number at the first change of the clock's second in its
+// search, from the names it has heard by then, and players who open a game
+// fall silent for the 2.4 seconds of its opening. So the first two open a
+// game together at once, the third comes when they play, and the last
+// (station 0, where a person usually sits) after all three.
+constexpr double search_start[4] = {9.5, 4.2, 5.5, 8.5};
+
 const char* const names[] = {"ROBIN", "MARGOT", "FELIX", "LUCIE", "OSCAR", "NINA", "HUGO", "ZOE"};
 
 }  // namespace
@@ -71,7 +79,7 @@ void Player::play(std::uint64_t frame) {
 
 // The start-up report waits for a key once it has been read.
 void Player::startup() {
-    if (!patience_) patience_ = frames(1000 + reaction());
+    if (!patience_) patience_ = frames(std::uniform_real_distribution<double>(300, 500)(rng_));
     if (!view_.text() || now_ - still_since_ < patience_) return;
     press("Space");
     phase_ = Phase::lobby;
@@ -79,9 +87,9 @@ void Player::startup() {
 
 // The lobby has faded in and asks for the name.
 void Player::lobby() {
-    if (view_.text() || dark(view_) || now_ - still_since_ < frames(700)) return;
+    if (view_.text() || dark(view_) || now_ - still_since_ < frames(300)) return;
     keys_ = name_ + "\r";
-    next_key_ = after(reaction());
+    next_key_ = after(200);
     phase_ = Phase::naming;
 }
 
@@ -96,15 +104,14 @@ void Player::type_keys() {
         }
         phase_ = Phase::choosing;
         keys_ = std::string(std::uniform_int_distribution<int>(0, 3)(rng_), ' ') + "\r";
-        next_key_ = after(600 + reaction());
-        // one station after the other, more than a second apart
-        not_before_ = std::uint64_t((2.5 + 1.6 * (station_ % 8)) * frames_per_second);
+        next_key_ = after(300);
+        not_before_ = std::uint64_t(search_start[station_ % 4] * frames_per_second);
         return;
     }
     if (phase_ == Phase::choosing && keys_ == "\r" && now_ < not_before_) return;
     type(keys_.front());
     keys_.erase(0, 1);
-    std::uniform_real_distribution<double> gap(phase_ == Phase::naming ? 110 : 350, phase_ == Phase::naming ? 260 : 600);
+    std::uniform_real_distribution<double> gap(phase_ == Phase::naming ? 70 : 150, phase_ == Phase::naming ? 130 : 250);
     next_key_ = after(gap(rng_));
 }
 
