@@ -21,10 +21,10 @@ std::uint64_t frames(double ms) { return std::uint64_t(std::max(1.0, ms * frames
 // When the search may start, in seconds from power-on, by station: a
 // player takes its number at the first change of the clock's second in its
 // search, from the names it has heard by then, and players who open a game
-// fall silent for the 2.4 seconds of its opening. So the first two open a
+// are silent for the 2.4 seconds of its opening. So the first two open a
 // game together at once, the third comes when they play, and the last
-// (station 0, where a person usually sits) after all three.
-constexpr double search_start[4] = {9.5, 4.2, 5.5, 8.5};
+// (station 0, where a person usually sits) when all three play.
+constexpr double search_start[4] = {11.3, 4.2, 5.5, 8.5};
 
 const char* const names[] = {"ROBIN", "MARGOT", "FELIX", "LUCIE", "OSCAR", "NINA", "HUGO", "ZOE"};
 
@@ -148,7 +148,7 @@ void Player::match() {
 void Player::posture() {
     if (motion_ >= scrolling) has_moved_ = true;
     const bool settled = has_moved_ && now_ - still_since_ >= 3 && motion_ < scrolling;
-    std::exponential_distribution<double> up(1 / skill_.up_s), hidden(1 / skill_.hidden_s);
+    std::lognormal_distribution<double> up(std::log(skill_.up_s), 0.4), hidden(std::log(skill_.hidden_s), 0.4);
     switch (posture_) {
     case Posture::sinking:
     case Posture::ducking:

@@ -11,8 +11,8 @@ struct Skill {
     double move_ms;      // a sweep of the pointer across a target's width
     double spread_px;    // standard deviation of where the shot lands
     double shot_gap_ms;  // after a shot, before the next at the same animal
-    double up_s;         // mean time up before it ducks
-    double hidden_s;     // mean time hidden before it comes up again
+    double up_s;         // median time up before it ducks
+    double hidden_s;     // median time hidden before it comes up again
 };
 
 inline constexpr Skill skills[] = {
