@@ -24,17 +24,18 @@ TEST(BotOptions, SkillsNamesAndCounts) {
         {{"--bot=easy", "--headless", "--bot-name=MAX2"}, true, true, "easy", "MAX2", 0, "medium"},
         {{"--bots=1"}, true, false, "medium", "", 1, "medium"},
         {{"--bots=3:hard"}, true, false, "medium", "", 3, "hard"},
-        {{"--bot"}, false},                                  // no window for it
-        {{"--headless", "--bot=expert"}, false},             // no such skill
-        {{"--headless", "--bot="}, true, true, "medium"},    // as --bot
-        {{"--bots=0"}, false},
-        {{"--bots=4"}, false},
-        {{"--bots"}, false},
-        {{"--bots=2:"}, false},
-        {{"--bots=2:Hard"}, false},
-        {{"--bot-name=max", "--headless", "--bot"}, false},  // the lobby takes capitals
-        {{"--bot-name=ABCDEFGHIJKLMN", "--headless", "--bot"}, false},
-        {{"--bot-name=ABCDEFGHIJKLM", "--headless", "--bot"}, true, true, "medium", "ABCDEFGHIJKLM"},
+        {{"--bot"}, false, false, "", "", 0, ""},                       // no window for it
+        {{"--headless", "--bot=expert"}, false, false, "", "", 0, ""},  // no such skill
+        {{"--headless", "--bot="}, true, true, "medium", "", 0, ""},    // as --bot
+        {{"--bots=0"}, false, false, "", "", 0, ""},
+        {{"--bots=4"}, false, false, "", "", 0, ""},
+        {{"--bots"}, false, false, "", "", 0, ""},
+        {{"--bots=2:"}, false, false, "", "", 0, ""},
+        {{"--bots=2:Hard"}, false, false, "", "", 0, ""},
+        // the lobby takes capitals, thirteen at most
+        {{"--bot-name=max", "--headless", "--bot"}, false, false, "", "", 0, ""},
+        {{"--bot-name=ABCDEFGHIJKLMN", "--headless", "--bot"}, false, false, "", "", 0, ""},
+        {{"--bot-name=ABCDEFGHIJKLM", "--headless", "--bot"}, true, true, "medium", "ABCDEFGHIJKLM", 0, ""},
     };
     for (const Case& c : cases) {
         std::string all;
@@ -56,7 +57,9 @@ TEST(BotOptions, SkillsNamesAndCounts) {
         EXPECT_EQ(o.bot_skill, c.skill);
         EXPECT_EQ(o.bot_name, c.name);
         EXPECT_EQ(o.bots, c.bots);
-        if (c.bots) EXPECT_EQ(o.bots_skill, c.bots_skill);
+        if (c.bots) {
+            EXPECT_EQ(o.bots_skill, c.bots_skill);
+        }
     }
 }
 
