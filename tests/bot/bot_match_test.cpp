@@ -82,6 +82,7 @@ protected:
         };
         limite = std::uint64_t((minutes * 60 + 40) * hz);
         out.status = lance();
+        a_chaque_image = nullptr;  // it holds this call's locals
         out.match = match();
         int hits = 0;
         for (const Envoi& e : out.match) hits += e.rec.perso == 0 && e.rec.pts == 10 && e.image < start + length;
