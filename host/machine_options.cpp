@@ -1,9 +1,10 @@
 #include "machine_options.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "bot/skill.h"
 #include "numbers.h"
-
 #include "script.h"
 
 namespace host {
@@ -19,6 +20,25 @@ T number(const std::string& option, const std::string& text) {
 std::string needs_value(const std::string& option, const std::string& value) {
     if (value.empty()) throw OptionError("machine option " + option + " needs a value (" + option + "=...)");
     return value;
+}
+
+std::string skill(const std::string& option, const std::string& word) {
+    if (!bot::skill_named(word))
+        throw OptionError("machine option " + option + ": the skill is " + bot::skill_words + ", not '" + word + "'");
+    return word;
+}
+
+// --bot[=SKILL]; --bots=N[:SKILL], one to three.
+void take_bot(MachineOptions& o, const std::string& name, const std::string& value) {
+    if (name == "--bot") {
+        o.bot = true;
+        if (!value.empty()) o.bot_skill = skill(name, value);
+        return;
+    }
+    const std::size_t colon = value.find(':');
+    o.bots = number<int>(name, needs_value(name, value.substr(0, colon)));
+    if (o.bots < 1 || o.bots > 3) throw OptionError("machine option --bots: 1 to 3 computer players");
+    if (colon != std::string::npos) o.bots_skill = skill(name, value.substr(colon + 1));
 }
 
 void take(MachineOptions& o, const std::string& word) {
@@ -119,6 +139,15 @@ void take(MachineOptions& o, const std::string& word) {
         return;
     }
     if (name == "--ipx-log") return void(o.ipx_log = needs_value(name, value));
+    if (name == "--bot" || name == "--bots") return take_bot(o, name, value);
+    if (name == "--bot-name") {
+        o.bot_name = needs_value(name, value);
+        const bool letters = std::all_of(o.bot_name.begin(), o.bot_name.end(),
+                                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        if (!letters || o.bot_name.size() > 13)
+            throw OptionError("machine option --bot-name: 1 to 13 capital letters or digits");
+        return;
+    }
     if (name == "--shot") {
         std::size_t colon = value.find(':');
         if (colon == std::string::npos || colon + 1 == value.size())
@@ -147,6 +176,7 @@ MachineOptions take_machine_options(int& argc, char** argv) {
     }
     argc = kept;
     argv[argc] = nullptr;
+    if (o.bot && !o.headless) throw OptionError("machine option --bot: a computer player plays headless (--headless)");
     return o;
 }
 
@@ -195,6 +225,11 @@ const char* machine_options_help() {
            "  --ipx-port=N        the UDP port every station listens on (default 13330)\n"
            "  --ipx-loss=PERCENT  drop this share of the packets received (tests)\n"
            "  --ipx-log=FILE      a line per packet sent and per packet taken (tests)\n"
+           "  --bot[=SKILL]       a computer player at the mouse and keys (with --headless;\n"
+           "                      --realtime for a match): easy, medium (default) or hard\n"
+           "  --bot-name=NAME     the name it types (default: one of its own list)\n"
+           "  --bots=N[:SKILL]    the window: 1 to 3 computer players of brumnet beside it,\n"
+           "                      on this computer's loopback, ended with the window\n"
            "  --help              this text\n"
            "  --version           the release and the commit it was built from\n"
            "  --scores            keep your own high scores (brumelt): a score that beats\n"

@@ -48,6 +48,14 @@ struct MachineOptions {
     int ipx_port = 13330;
     int ipx_loss = 0;  // percent, dropped on receipt (test option)
     std::string ipx_log;
+    // A computer player at this station's mouse and keys (headless), its
+    // skill and the name it types; or, in the window, computer players
+    // started beside it on this computer.
+    bool bot = false;
+    std::string bot_skill = "medium";
+    std::string bot_name;
+    int bots = 0;
+    std::string bots_skill = "medium";
 };
 
 struct OptionError : std::runtime_error {

@@ -7,9 +7,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "bot/bot_host.h"
+#include "bot/companions.h"
 #include "console_font.h"
 #include "headless/headless_host.h"
 #include "machine_options.h"
@@ -103,6 +106,7 @@ void keep_scores(bool on) {
 }
 
 std::unique_ptr<ScriptedHost> make_host(const MachineOptions& o, const std::string& name, WindowSetup setup) {
+    if (o.bot) return std::make_unique<bot::BotHost>(o);
     if (o.headless) return std::make_unique<HeadlessHost>(o);
     return make_window_host(o, name, std::move(setup));
 }
@@ -126,6 +130,10 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     if (options.headless && !options.record.empty()) {
         std::fprintf(stderr, "%s: machine option --record: only in a window (a headless run has no player to record)\n",
                      name.c_str());
+        return exit_bad_option;
+    }
+    if ((options.bot || options.bots) && away != WhenAway::run_on) {
+        std::fprintf(stderr, "%s: computer players play the network match only (brumnet)\n", name.c_str());
         return exit_bad_option;
     }
     // a folder that is not there would only show as the first missing file
@@ -168,6 +176,9 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     pc::set_cwd(cwd);
     keep_scores(options.scores);
     boot();
+    // before the window opens, so that they hold none of its connections
+    std::optional<bot::Companions> companions;
+    if (options.bots) companions.emplace(options);
     std::unique_ptr<ScriptedHost> machine_host;
     try {
         machine_host = make_host(options, name, std::move(setup));
