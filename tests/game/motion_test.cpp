@@ -209,6 +209,7 @@ TEST_F(Mouvements, Level2sFlyerWorth10GoesRightRisingEveryEightPixelsAndWaitsPas
         {100, 30, actif, {neutre}, 102, 30, actif, true},
         {102, 30, actif, {neutre}, 104, 29, actif, true},  // 104 is a multiple of 8
         {104, 29, actif, {neutre}, 106, 29, actif, true},
+        {106, 29, actif, {neutre}, 108, 29, actif, true},  // a multiple of 4 only
         {316, 30, actif, {neutre}, 318, 30, actif, true},
         {318, 30, actif, {neutre}, 320, 29, attente, false},
         {320, 29, attente, {neutre, sur500}, -4, 40, actif, false},  // enters its own width left of the screen
