@@ -104,6 +104,23 @@ TEST_F(Bords, TheDriverTakesNoSendBlockThatIsStillItsOwn) {
     EXPECT_EQ(secb.inuse, 0xFE);
 }
 
+// A block posted twice is posted once: the second packet finds no block and
+// is lost, as the first one's record stays.
+TEST_F(Bords, ABlockPostedTwiceTakesOnePacket) {
+    initipx();
+    prepecb(0);
+    prepecb(0);
+    auto& a = ajoute_pair(joueur_nomme("PREMIER", 1));
+    auto& b = ajoute_pair(joueur_nomme("SECOND", 2));
+    for (auto* p : {&a, &b}) {
+        const pc::datagram d = paquet(p->rec, p->noeud);
+        p->lien->send(d.data(), d.size());
+    }
+    ipxrelenquishcontrol();
+    EXPECT_EQ(recb[0].inuse, 0);
+    EXPECT_STREQ(rplayer[0].nom, "PREMIER");
+}
+
 pc::TunnelOptions vers(const ServeurTunnel& s) {
     pc::TunnelOptions o;
     o.host = "127.0.0.1";
@@ -157,6 +174,54 @@ TEST(TunnelEtranger, OnlyTheServerIsHeardAtTheClientsPort) {
     moi->receive(recu);
     ASSERT_EQ(recu.size(), 1u);
     EXPECT_EQ(recu[0], bon);
+}
+
+word port_libre() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// A station flooding the port between two interrupt times: the first 512
+// datagrams wait, the newest are dropped.
+TEST(LanInondee, TheInboxKeepsTheFirst512) {
+    pc::LanOptions o;
+    o.port = port_libre();
+    o.loopback_only = true;
+    auto b = pc::lan_link(o);
+    ASSERT_TRUE(b->claim(0x1234));
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in moi{};
+    moi.sin_family = AF_INET;
+    moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi);
+    socklen_t len = sizeof moi;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len);
+    const word p = ntohs(moi.sin_port);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(o.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    joueur j = joueur_nomme("FLOT", 1);
+    for (word i = 0; i < 600; ++i) {
+        j.score = i;
+        const pc::datagram d = paquet(j, {127, 0, 0, 1, byte(p >> 8), byte(p)});
+        ::sendto(s, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        if (i % 32 == 31) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // no loss in the kernel
+    }
+    ::close(s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<pc::datagram> recu;
+    b->receive(recu);
+    ASSERT_EQ(recu.size(), 512u);
+    EXPECT_EQ(record_de(recu.front()).score, 0);
+    EXPECT_EQ(record_de(recu.back()).score, 511);
 }
 
 // Two stations of one computer on a network namespace of their own with an
