@@ -584,7 +584,8 @@ TEST_F(Desk, SoundThatCannotOpenIsOneLineOfOurs) {
 // ---- a game controller beside the mouse ----
 
 struct Pad {
-    int x0 = 0, x_leaning = 0, x_resting = 0, buttons_a = -1, buttons_b = -1, after_unplug = -1;
+    int x0 = 0, x_start = 0, x_leaning = 0, frames_leaning = 0, x_resting = 0, buttons_a = -1, buttons_b = -1,
+        after_unplug = -1;
     std::string keys;
     int mouse_x = -1;
 };
@@ -601,8 +602,14 @@ int play_with_a_pad(int, char**) {
     dos::delay(100);  // plugged in while the game runs
     pad.x0 = mouse(0x03).x.cx;
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    // however late the lean is seen on a busy computer, the travel is
+    // measured from then, against the frames that passed
+    for (int i = 0; i < 700 && mouse(0x03).x.cx == pad.x0; ++i) dos::delay(15);
+    pad.x_start = mouse(0x03).x.cx;
+    const std::uint64_t from = pc::frame_count();
     dos::delay(250);
     pad.x_leaning = mouse(0x03).x.cx;
+    pad.frames_leaning = int(pc::frame_count() - from);
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
     dos::delay(50);
     int rest = mouse(0x03).x.cx;
@@ -632,9 +639,12 @@ int play_with_a_pad(int, char**) {
 
 TEST_F(Desk, AGameControllerAimsAndFiresBesideTheMouse) {
     ASSERT_EQ(run({"--nosound", "--scale=2"}, play_with_a_pad), 0);
-    // full lean: some 1.2 picture heights a second, 0.9 widths
-    EXPECT_GT(pad.x_leaning - pad.x0, 60);
-    EXPECT_LT(pad.x_leaning - pad.x0, 400);
+    EXPECT_GT(pad.x_start, pad.x0) << "the lean was seen";
+    // full lean: 1.2 picture heights a second, 0.9 widths of the 640 units
+    const double per_frame = 0.9 * 640 / 70.086;
+    ASSERT_GT(pad.frames_leaning, 10);
+    EXPECT_NEAR(pad.x_leaning - pad.x_start, per_frame * pad.frames_leaning, per_frame + 1)
+        << pad.frames_leaning << " frames";
     EXPECT_EQ(pad.x_resting, 0) << "no drift inside the dead zone";
     EXPECT_EQ(pad.buttons_a, 1) << "south: the left button";
     EXPECT_EQ(pad.buttons_b, 2) << "east: the right button";
