@@ -584,8 +584,8 @@ TEST_F(Desk, SoundThatCannotOpenIsOneLineOfOurs) {
 // ---- a game controller beside the mouse ----
 
 struct Pad {
-    int x0 = 0, x_start = 0, x_leaning = 0, frames_leaning = 0, x_resting = 0, buttons_a = -1, buttons_b = -1,
-        after_unplug = -1;
+    int x0 = 0, x_start = 0, x_leaning = 0, frames_leaning = 0, x_half = 0, frames_half = 0, x_resting = 0,
+        buttons_a = -1, buttons_b = -1, after_unplug = -1;
     std::string keys;
     int mouse_x = -1;
 };
@@ -610,6 +610,19 @@ int play_with_a_pad(int, char**) {
     dos::delay(250);
     pad.x_leaning = mouse(0x03).x.cx;
     pad.frames_leaning = int(pc::frame_count() - from);
+    // half way past the dead zone: a quarter of the speed; measured from the
+    // first frame that steps at most half the full lean's step
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 19333);
+    for (int i = 0, x = mouse(0x03).x.cx, was = -100; i < 700 && x - was > 4; ++i) {
+        was = x;
+        dos::delay(15);
+        x = mouse(0x03).x.cx;
+    }
+    const int half_from = mouse(0x03).x.cx;
+    const std::uint64_t half_frame = pc::frame_count();
+    dos::delay(250);
+    pad.x_half = mouse(0x03).x.cx - half_from;
+    pad.frames_half = int(pc::frame_count() - half_frame);
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
     dos::delay(50);
     int rest = mouse(0x03).x.cx;
@@ -645,6 +658,8 @@ TEST_F(Desk, AGameControllerAimsAndFiresBesideTheMouse) {
     ASSERT_GT(pad.frames_leaning, 10);
     EXPECT_NEAR(pad.x_leaning - pad.x_start, per_frame * pad.frames_leaning, per_frame + 1)
         << pad.frames_leaning << " frames";
+    ASSERT_GT(pad.frames_half, 10);
+    EXPECT_NEAR(pad.x_half, per_frame / 4 * pad.frames_half, per_frame / 4 + 1) << pad.frames_half << " frames";
     EXPECT_EQ(pad.x_resting, 0) << "no drift inside the dead zone";
     EXPECT_EQ(pad.buttons_a, 1) << "south: the left button";
     EXPECT_EQ(pad.buttons_b, 2) << "east: the right button";
