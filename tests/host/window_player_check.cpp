@@ -657,7 +657,7 @@ TEST_F(Desk, AGameControllerAimsAndFiresBesideTheMouse) {
     const double per_frame = 0.9 * 640 / 70.086;
     ASSERT_GT(pad.frames_leaning, 10);
     EXPECT_NEAR(pad.x_leaning - pad.x_start, per_frame * pad.frames_leaning, per_frame + 1)
-        << pad.frames_leaning << " frames";
+        << pad.frames_leaning << " frames from " << pad.x_start << " to " << pad.x_leaning;
     ASSERT_GT(pad.frames_half, 10);
     EXPECT_NEAR(pad.x_half, per_frame / 4 * pad.frames_half, per_frame / 4 + 1) << pad.frames_half << " frames";
     EXPECT_EQ(pad.x_resting, 0) << "no drift inside the dead zone";
