@@ -64,7 +64,9 @@ TEST_F(HighScoreMusic, TheMusicStopsAfterItsLengthWhileTheScreenWaits) {
     EXPECT_LE(premier, from + 50);
     EXPECT_NEAR(dernier - premier, 2000, 60) << "once, for its length";
     for (const Seen& s : host.seen) {
-        if (s.ms > premier + 2100) EXPECT_EQ(s.sound, 0) << s.ms - premier;
+        if (s.ms > premier + 2100) {
+            EXPECT_EQ(s.sound, 0) << s.ms - premier;
+        }
     }
     EXPECT_GT(host.seen.back().ms - premier, 2900) << "the screen waited on for its key";
 }
