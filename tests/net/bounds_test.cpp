@@ -160,3 +160,73 @@ TEST_F(Bornes, AHitCountsOnlyFromAPlayerWhoIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name is the same name when its first thirteen characters are, wherever
+// they end: only a name that differs somewhere counts as another player.
+TEST_F(Bornes, AnotherNameDiffersWithinItsThirteenCharacters) {
+    const struct {
+        std::vector<byte> nom;  // the peer's 14 bytes
+        int joueurs;
+    } cas[] = {
+        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'N', 0}, 2},
+        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 0, 0}, 2},
+        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 0}, 1},
+        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'Z'}, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.nom.begin(), c.nom.end()));
+        SetUp();
+        envois.clear();
+        clavier.clear();
+        joueur j = joueur_nomme("", 0);
+        std::memcpy(j.nom, c.nom.data(), sizeof j.nom);
+        ajoute_pair(j);
+        entree_partie("ABCDEFGHIJKLM");
+        limite = 600;
+        EXPECT_EQ(lance(), 124);
+        EXPECT_EQ(nbplayer, c.joueurs);
+        pairs.clear();
+    }
+}
+
+// The line of slot 2 in the list after match frame 'image', with C in that
+// slot for the match's first ten frames or never.
+class LigneDuMatch : public Reseau {
+protected:
+    std::vector<byte> ligne(bool avec_c, std::uint64_t image) {
+        TearDown();
+        SetUp();
+        envois.clear();
+        clavier.clear();
+        pairs.clear();
+        ajoute_pair(joueur_nomme("ALICE", 0, 0, 2));
+        Pair* c = avec_c ? &ajoute_pair(joueur_nomme("CHARLES", 2, 1, 5)) : nullptr;
+        if (c) c->emet = false;
+        entree_partie("BOB");
+        std::uint64_t debut = 0;
+        std::vector<byte> vu;
+        a_chaque_image = [&](std::uint64_t f) {
+            if (!debut && !match().empty()) debut = f;
+            if (!debut) return;
+            const std::uint64_t m = f - debut;
+            if (c && m == 1) c->emet = true;  // BOB keeps number 1
+            if (c && m == 10) c->rec.present = 0;
+            if (m != image) return;
+            for (word pg : {word(0), word(16000)})
+                for (int y = 16; y < 24; ++y)
+                    for (int x = 0; x < 140; ++x) vu.push_back(pc::plane(x & 3)[word(pg + 80 * y + x / 4)]);
+            throw pc::ProgramExit{124};
+        };
+        EXPECT_EQ(lance(), 124);
+        return vu;
+    }
+};
+
+TEST_F(LigneDuMatch, APlayerIsListedOnlyWhileThere) {
+    EXPECT_NE(ligne(true, 6), ligne(false, 6)) << "listed while there";
+    EXPECT_EQ(ligne(true, 30), ligne(false, 30)) << "gone from the list once gone";
+}
+
+}  // namespace
