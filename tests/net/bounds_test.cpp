@@ -136,7 +136,13 @@ namespace {
 // ALICE's record of match frame 50 says she hit BOB (slot 1) for 10: it
 // counts only while she is there.
 TEST_F(Bornes, AHitCountsOnlyFromAPlayerWhoIsThere) {
-    for (const auto& [present, vie] : {std::pair{1, 90}, std::pair{0, 100}}) {
+    const struct {
+        byte present;
+        std::int16_t vie;
+    } cas[] = {{1, 90}, {0, 100}};
+    for (const auto& k : cas) {
+        const byte present = k.present;
+        const std::int16_t vie = k.vie;
         SCOPED_TRACE("present " + std::to_string(present));
         SetUp();
         envois.clear();
@@ -148,7 +154,7 @@ TEST_F(Bornes, AHitCountsOnlyFromAPlayerWhoIsThere) {
             if (!debut && !match().empty()) debut = f;
             if (!debut) return;
             const std::uint64_t m = f - debut;
-            if (m == 50) a.rec.present = byte(present), a.rec.perso = 1, a.rec.pts = 10;
+            if (m == 50) a.rec.present = present, a.rec.perso = 1, a.rec.pts = 10;
             if (m == 51) a.emet = false;
             if (m == 80) throw pc::ProgramExit{124};
         };
