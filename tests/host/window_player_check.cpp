@@ -1,4 +1,4 @@
-// The window host as a player meets it, on an X server (xvfb-run gives one),
+// The window host as a player meets it, on an X server (tests/with_x_server.sh gives one),
 // each case with no window manager and under openbox: real X events from
 // outside the program (xdotool, another X connection), the screen read back.
 #include <gtest/gtest.h>
@@ -391,7 +391,7 @@ TEST_P(Player, FullscreenAndBackShowTheWholePictureEachTime) {
     sight_png = std::string("window-") + (GetParam() ? "openbox" : "no-wm");
     shots_dir = (dir / "shots").string();
     ASSERT_EQ(run({"--nosound", "--scale=2", "--captures=" + shots_dir}, toggle_twice), 0);
-    ASSERT_EQ(full.screen.w, 1280) << "xvfb-run -s \"-screen 0 1280x1024x24\"";
+    ASSERT_EQ(full.screen.w, 1280) << "with_x_server.sh \"-screen 0 1280x1024x24\"";
     EXPECT_EQ(full.window.w, full.screen.w);
     EXPECT_EQ(full.window.h, full.screen.h);
     // the 4:3 picture across the whole width, not a corner of it
