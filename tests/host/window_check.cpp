@@ -1,4 +1,4 @@
-// The window host on an X server (xvfb-run gives one): a window opens, shows
+// The window host on an X server (tests/with_x_server.sh gives one): a window opens, shows
 // the card's picture scaled up, and the clock keeps real time.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The window host as a player meets it, on an X server (xvfb-run gives one),
+// The window host as a player meets it, on an X server (tests/with_x_server.sh gives one),
 // each case with no window manager and under openbox: real X events from
 // outside the program (xdotool, another X connection), the screen read back.
 #include <gtest/gtest.h>
@@ -391,7 +391,7 @@ TEST_P(Player, FullscreenAndBackShowTheWholePictureEachTime) {
     sight_png = std::string("window-") + (GetParam() ? "openbox" : "no-wm");
     shots_dir = (dir / "shots").string();
     ASSERT_EQ(run({"--nosound", "--scale=2", "--captures=" + shots_dir}, toggle_twice), 0);
-    ASSERT_EQ(full.screen.w, 1280) << "xvfb-run -s \"-screen 0 1280x1024x24\"";
+    ASSERT_EQ(full.screen.w, 1280) << "with_x_server.sh \"-screen 0 1280x1024x24\"";
     EXPECT_EQ(full.window.w, full.screen.w);
     EXPECT_EQ(full.window.h, full.screen.h);
     // the 4:3 picture across the whole width, not a corner of it
@@ -591,7 +591,8 @@ TEST_F(Desk, SoundThatCannotOpenIsOneLineOfOurs) {
 // ---- a game controller beside the mouse ----
 
 struct Pad {
-    int x0 = 0, x_leaning = 0, x_resting = 0, buttons_a = -1, buttons_b = -1, after_unplug = -1;
+    int x0 = 0, x_start = 0, x_leaning = 0, frames_leaning = 0, x_half = 0, frames_half = 0, x_resting = 0,
+        buttons_a = -1, buttons_b = -1, after_unplug = -1;
     std::string keys;
     int mouse_x = -1;
 };
@@ -608,8 +609,27 @@ int play_with_a_pad(int, char**) {
     dos::delay(100);  // plugged in while the game runs
     pad.x0 = mouse(0x03).x.cx;
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    // however late the lean is seen on a busy computer, the travel is
+    // measured from then, against the frames that passed
+    for (int i = 0; i < 700 && mouse(0x03).x.cx == pad.x0; ++i) dos::delay(15);
+    pad.x_start = mouse(0x03).x.cx;
+    const std::uint64_t from = pc::frame_count();
     dos::delay(250);
     pad.x_leaning = mouse(0x03).x.cx;
+    pad.frames_leaning = int(pc::frame_count() - from);
+    // half way past the dead zone: a quarter of the speed; measured from the
+    // first frame that steps at most half the full lean's step
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 19333);
+    for (int i = 0, x = mouse(0x03).x.cx, was = -100; i < 700 && x - was > 4; ++i) {
+        was = x;
+        dos::delay(15);
+        x = mouse(0x03).x.cx;
+    }
+    const int half_from = mouse(0x03).x.cx;
+    const std::uint64_t half_frame = pc::frame_count();
+    dos::delay(250);
+    pad.x_half = mouse(0x03).x.cx - half_from;
+    pad.frames_half = int(pc::frame_count() - half_frame);
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
     dos::delay(50);
     int rest = mouse(0x03).x.cx;
@@ -639,9 +659,14 @@ int play_with_a_pad(int, char**) {
 
 TEST_F(Desk, AGameControllerAimsAndFiresBesideTheMouse) {
     ASSERT_EQ(run({"--nosound", "--scale=2"}, play_with_a_pad), 0);
-    // full lean: some 1.2 picture heights a second, 0.9 widths
-    EXPECT_GT(pad.x_leaning - pad.x0, 60);
-    EXPECT_LT(pad.x_leaning - pad.x0, 400);
+    EXPECT_GT(pad.x_start, pad.x0) << "the lean was seen";
+    // full lean: 1.2 picture heights a second, 0.9 widths of the 640 units
+    const double per_frame = 0.9 * 640 / 70.086;
+    ASSERT_GT(pad.frames_leaning, 10);
+    EXPECT_NEAR(pad.x_leaning - pad.x_start, per_frame * pad.frames_leaning, per_frame + 1)
+        << pad.frames_leaning << " frames from " << pad.x_start << " to " << pad.x_leaning;
+    ASSERT_GT(pad.frames_half, 10);
+    EXPECT_NEAR(pad.x_half, per_frame / 4 * pad.frames_half, per_frame / 4 + 1) << pad.frames_half << " frames";
     EXPECT_EQ(pad.x_resting, 0) << "no drift inside the dead zone";
     EXPECT_EQ(pad.buttons_a, 1) << "south: the left button";
     EXPECT_EQ(pad.buttons_b, 2) << "east: the right button";

@@ -586,13 +586,18 @@ protected:
         if (!sh("command -v Xvfb")) {
             GTEST_SKIP() << "no Xvfb here (apt-get install xvfb): the windows are not opened";
         }
-        const int n = 70 + ::getpid() % 400;
-        ecran = ":" + std::to_string(n);
         port_local = 24000 + ::getpid() % 8000;
-        xvfb = demarre(dossier / "xvfb.out", {"Xvfb", ecran, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        const fs::path prise = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100 && !fs::exists(prise); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(fs::exists(prise)) << "Xvfb did not start";
+        // the first free display, whose number Xvfb writes once it is ready
+        int numero[2];
+        ASSERT_EQ(::pipe(numero), 0);
+        xvfb = demarre(dossier / "xvfb.out", {"Xvfb", "-displayfd", std::to_string(numero[1]), "-screen", "0",
+                                              "1280x1024x24", "-nolisten", "tcp"});
+        ::close(numero[1]);
+        char lu[16] = {};
+        const ssize_t n = ::read(numero[0], lu, sizeof lu - 1);
+        ::close(numero[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        ecran = ":" + std::string(lu, std::strcspn(lu, "\n"));
     }
     void TearDown() override {
         Stations::TearDown();

@@ -1,5 +1,5 @@
 #!/bin/sh
-# brumelt without its pictures and sounds, on an X server (xvfb-run gives
+# brumelt without its pictures and sounds, on an X server (with_x_server.sh gives
 # one): started without a terminal, as from its desktop entry, its error
 # reaches the terminal's output and a message box, and the program ends
 # with status 1 once the box is closed; started from a terminal, it ends at

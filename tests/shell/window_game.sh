@@ -1,5 +1,5 @@
 #!/bin/sh
-# brumelt in a window on an X server (xvfb-run gives one), driven by real
+# brumelt in a window on an X server (with_x_server.sh gives one), driven by real
 # pointer and key events: a key skips the title sequence, "1" in the menu
 # plays, a shot in level 1; the window must show the menu, then level 1's
 # scene, as the headless host draws them.
