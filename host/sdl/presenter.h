@@ -15,6 +15,12 @@
 
 namespace host {
 
+// Whether to ask SDL for a renderer at all: not where only the processor
+// would draw it (no graphics card, or SDL_RENDER_DRIVER=software: our own
+// pass is cheaper than SDL's software renderer); a renderer named in
+// SDL_RENDER_DRIVER otherwise.
+bool worth_a_renderer(const char* render_driver, bool graphics_card);
+
 class Presenter {
 public:
     explicit Presenter(bool aspect) : aspect_(aspect) {}
