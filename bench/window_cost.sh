@@ -43,8 +43,7 @@ exit
 EOF
 done
 
-# the X server, on the first free display (DOSBox's SDL 1.2 names its sound
-# driver pulse, SDL2 pulseaudio)
+# the X server, on the first free display
 exec 3>"$dir/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
 xpid=$!
@@ -87,6 +86,7 @@ measure() {
 }
 
 level=$build/brumlevel
+# DOSBox's SDL 1.2 names its sound driver pulse, SDL2 pulseaudio
 for round in $(seq "$rounds"); do
   echo "round $round"
   measure dosbox_sound env SDL_AUDIODRIVER=pulse dosbox -conf "$dir/dosbox-true.conf"
@@ -105,6 +105,9 @@ done
 echo "summary: median (min-max) over $rounds rounds"
 awk '{ for (i = 2; i < NF; i += 2) print $1 "." $i, $(i + 1) }' "$dir/shares" >"$dir/figures"
 awk '{ print $1 ".ms", $2 }' "$dir/windows" >>"$dir/figures"
+# each start of the game over the empty window's just before it
+awk '$1 == "window_empty" { empty = $2 } $1 == "window_brumlevel" { print "window_brumlevel.over_empty", $2 / empty }' \
+  "$dir/windows" >>"$dir/figures"
 sort -k1,1 -k2,2g "$dir/figures" | awk '
   function flush() { if (n) printf "%-40s %7.2f (%.2f-%.2f)\n", key, (n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2), v[1], v[n] }
   $1 != key { flush(); key = $1; n = 0 }
