@@ -334,6 +334,7 @@ void WindowHost::Impl::audio_callback(void* self, Uint8* stream, int len) {
     const int n = std::min(len / 2, int(impl->pulled.size()));
     impl->pull(impl->pulled.data(), n);
     upsample_twice(impl->pulled.data(), n, reinterpret_cast<std::int8_t*>(stream), impl->last_pulled);
+    std::fill(stream + 2 * n, stream + len, Uint8(0));  // a period longer than asked for: silence after
 }
 
 // ---- the window as the player handles it ----
