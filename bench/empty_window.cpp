@@ -7,8 +7,7 @@ int main(int, char**) {
     SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
     if (!window) return 1;
     SDL_Event e;
-    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
-    }
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {}
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -42,13 +42,16 @@ void niveau(benchmark::State& state, F chaque, bool vector_line = true) {
     pc::mouse_set(600, 380, 0);
     std::vector<std::uint32_t> rgb;
     int w, h;
-    against_memcpy(state, [&] {
-        chaque(n);
-        ++n.nbimage;
-        image(n, o, start, start);
-        pc::displayed_rgb32(rgb, w, h);
-        benchmark::DoNotOptimize(rgb.data());
-    }, vector_line ? frame_goal : 0);
+    against_memcpy(
+        state,
+        [&] {
+            chaque(n);
+            ++n.nbimage;
+            image(n, o, start, start);
+            pc::displayed_rgb32(rgb, w, h);
+            benchmark::DoNotOptimize(rgb.data());
+        },
+        vector_line ? frame_goal : 0);
     libere(n);
     ourexitproc();
     pc::use_vector_line(true);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
             XEvent e;
             XNextEvent(display, &e);
             if (e.type != MapNotify) continue;
-            std::printf("%.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            std::printf("%.1f\n",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             code = 0;
             break;
         }

@@ -64,7 +64,9 @@ AVX512_VBMI void avx512_line(std::uint32_t* out, int w, word row, const Componen
     }
 }
 
-VectorLine found() { return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") ? avx512_line : nullptr; }
+VectorLine found() {
+    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") ? avx512_line : nullptr;
+}
 
 #else
 

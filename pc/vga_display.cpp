@@ -68,7 +68,8 @@ void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
     }
 }
 
-// The plain line, or one that draws the same.
+// How draw_graphics draws its common lines: the plain line, unless the
+// caller hands in one that draws the same (displayed_rgb32's vector line).
 template <class Pixel, class Colour>
 struct PlainLine {
     Colour colour;

@@ -13,14 +13,14 @@ TEST(Presenter, AsksForARendererOnlyWhereAGraphicsCardWouldDrawIt) {
         bool renderer;
     };
     const Case cases[] = {
-        {nullptr, false, false},      // a virtual X server: the window's framebuffer, no OpenGL loaded
-        {nullptr, true, true},        // a desktop with its card
-        {"", false, false},           // set but empty: as unset
-        {"", true, true},             //
-        {"software", true, false},    // SDL's software renderer: our own pass instead
-        {"software", false, false},   //
-        {"opengl", false, true},      // a renderer the player names is tried
-        {"opengles2", true, true},    //
+        {nullptr, false, false},     // a virtual X server: the window's framebuffer, no OpenGL loaded
+        {nullptr, true, true},       // a desktop with its card
+        {"", false, false},          // set but empty: as unset
+        {"", true, true},            //
+        {"software", true, false},   // SDL's software renderer: our own pass instead
+        {"software", false, false},  //
+        {"opengl", false, true},     // a renderer the player names is tried
+        {"opengles2", true, true},   //
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::worth_a_renderer(c.render_driver, c.graphics_card), c.renderer)

@@ -29,13 +29,15 @@ struct Palette {
 const Palette palettes[] = {
     {"random", [] { palette_of([](int, int) { return byte(rng() & 0x3F); }); }},
     // each component tells the index apart in one half or the other
-    {"ramps", [] { palette_of([](int i, int c) { return byte(c == 0 ? i >> 2 : c == 1 ? i & 0x3F : 63 - (i >> 2)); }); }},
+    {"ramps",
+     [] { palette_of([](int i, int c) {
+              return byte(c == 0 ? i >> 2 : c == 1 ? i & 0x3F : 63 - (i >> 2));
+          }); }},
     {"upper half lit", [] { palette_of([](int i, int c) { return byte(i < 128 ? 0 : (i + 17 * c) & 0x3F); }); }},
     {"lower half lit", [] { palette_of([](int i, int c) { return byte(i >= 128 ? 0 : (i * 3 + c) & 0x3F); }); }},
-    {"one entry per component", [] {
-         palette_of([](int i, int c) { return byte(i == 64 * c + 63 ? 63 : 0); });
-     }},
-    {"screen off", [] {
+    {"one entry per component", [] { palette_of([](int i, int c) { return byte(i == 64 * c + 63 ? 63 : 0); }); }},
+    {"screen off",
+     [] {
          palette_of([](int i, int c) { return byte((i + c) & 0x3F); });
          seq(0x01, 0x21);
      }},
