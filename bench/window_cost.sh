@@ -45,7 +45,7 @@ done
 
 # the X server, on the first free display
 exec 3>"$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
 xpid=$!
 until [ -s "$dir/display" ]; do sleep 0.05; done
 exec 3>&-
@@ -75,6 +75,9 @@ measure() {
   "$@" >/dev/null 2>>"$dir/errors" &
   pid=$!
   sleep 3
+  for p in $pid $ppid $xpid; do
+    [ -e /proc/$p/stat ] || { echo "$name: process $p ended early: $(tail -n 1 "$dir/errors")" >&2; exit 1; }
+  done
   t0=$(now_ns) a0=$(ticks $pid) p0=$(ticks $ppid) x0=$(ticks $xpid)
   sleep 8
   t1=$(now_ns) a1=$(ticks $pid) p1=$(ticks $ppid) x1=$(ticks $xpid)

@@ -65,6 +65,7 @@ AVX512_VBMI void avx512_line(std::uint32_t* out, int w, word row, const Componen
 }
 
 VectorLine found() {
+    __builtin_cpu_init();  // found() may run among the static initialisers
     return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") ? avx512_line : nullptr;
 }
 
