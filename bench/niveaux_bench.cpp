@@ -2,20 +2,27 @@
 // level draws it, then the shown page turned into the host's 32-bit
 // picture; each against a 64,000-byte memcpy in the same run ("x_memcpy").
 // The mouse stays still and fires nothing; the busy forms keep an explosion
-// (levels 2 and 4) or the lightning (level 3) running in every frame.
+// (levels 2 and 4) or the lightning (level 3) running in every frame. The
+// conversion takes the processor's vector line where it has one; the
+// _plain_line form of level 1 takes the plain one.
 #include <benchmark/benchmark.h>
 
 #include "against_memcpy.h"
 #include "game/scenes.h"
 #include "pc/dos.h"
+#include "pc/internal/picture_lines.h"
 #include "pc/machine/machine.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 
 namespace {
 
+// The most a level's frame may cost, drawing and conversion.
+constexpr double frame_goal = 25;
+
 template <class S, class F>
-void niveau(benchmark::State& state, F chaque) {
+void niveau(benchmark::State& state, F chaque, bool vector_line = true) {
+    pc::use_vector_line(vector_line);
     pc::reset();
     pc::set_sound_device_available(false);
     pc::set_data_dir(BRUMELT_DATA_DIR);
@@ -35,15 +42,19 @@ void niveau(benchmark::State& state, F chaque) {
     pc::mouse_set(600, 380, 0);
     std::vector<std::uint32_t> rgb;
     int w, h;
-    against_memcpy(state, [&] {
-        chaque(n);
-        ++n.nbimage;
-        image(n, o, start, start);
-        pc::displayed_rgb32(rgb, w, h);
-        benchmark::DoNotOptimize(rgb.data());
-    });
+    against_memcpy(
+        state,
+        [&] {
+            chaque(n);
+            ++n.nbimage;
+            image(n, o, start, start);
+            pc::displayed_rgb32(rgb, w, h);
+            benchmark::DoNotOptimize(rgb.data());
+        },
+        vector_line ? frame_goal : 0);
     libere(n);
     ourexitproc();
+    pc::use_vector_line(true);
 }
 
 void rien(auto&) {}
@@ -64,6 +75,7 @@ void foudre(scene3& n) {
 }
 
 void BM_niveau1(benchmark::State& s) { niveau<scene1>(s, rien<scene1>); }
+void BM_niveau1_plain_line(benchmark::State& s) { niveau<scene1>(s, rien<scene1>, false); }
 void BM_niveau2(benchmark::State& s) { niveau<scene2>(s, rien<scene2>); }
 void BM_niveau2_explosion(benchmark::State& s) { niveau<scene2>(s, explose<scene2>); }
 void BM_niveau3(benchmark::State& s) { niveau<scene3>(s, rien<scene3>); }
@@ -71,6 +83,7 @@ void BM_niveau3_eclairs(benchmark::State& s) { niveau<scene3>(s, foudre); }
 void BM_niveau4(benchmark::State& s) { niveau<scene4>(s, rien<scene4>); }
 void BM_niveau4_explosion(benchmark::State& s) { niveau<scene4>(s, explose<scene4>); }
 BENCHMARK(BM_niveau1)->UseManualTime();
+BENCHMARK(BM_niveau1_plain_line)->UseManualTime();
 BENCHMARK(BM_niveau2)->UseManualTime();
 BENCHMARK(BM_niveau2_explosion)->UseManualTime();
 BENCHMARK(BM_niveau3)->UseManualTime();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "against_memcpy.h"
+#include "pc/internal/picture_lines.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
@@ -111,8 +112,10 @@ void BM_pc_waitretrace(benchmark::State& state) {
 }
 BENCHMARK(BM_pc_waitretrace)->UseManualTime();
 
-// The displayed page as the hosts take it: palette indices through the DAC.
-void BM_pc_displayed_rgb32(benchmark::State& state) {
+// The displayed page as the hosts take it: palette indices through the DAC,
+// with the processor's vector line where it has one, or the plain line.
+void BM_pc_displayed_rgb32(benchmark::State& state, bool vector_line) {
+    pc::use_vector_line(vector_line);
     unchained_13h_with_pictures();
     static std::vector<std::uint32_t> rgb;
     against_memcpy(state, [] {
@@ -120,7 +123,9 @@ void BM_pc_displayed_rgb32(benchmark::State& state) {
         pc::displayed_rgb32(rgb, w, h);
         benchmark::DoNotOptimize(rgb.data());
     });
+    pc::use_vector_line(true);
 }
-BENCHMARK(BM_pc_displayed_rgb32)->UseManualTime();
+BENCHMARK_CAPTURE(BM_pc_displayed_rgb32, vector_line, true)->UseManualTime();
+BENCHMARK_CAPTURE(BM_pc_displayed_rgb32, plain_line, false)->UseManualTime();
 
 }  // namespace

@@ -25,7 +25,8 @@ int sixteenbit = 0, autoinit = 0;
 namespace {
 
 constexpr int rate = 22050;
-// 256 samples are 11.6 ms: a start reaches the device well within 30 ms.
+// The kit's block, where the card's interrupt would mix: 256 samples, 11.6 ms
+// (a host's sound device may pull in periods of its own).
 constexpr int block = 256;
 // What a Sound Blaster 16 reports.
 constexpr word sb16_dsp = 0x0405;

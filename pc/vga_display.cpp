@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pc/internal/conventional.h"
+#include "pc/internal/picture_lines.h"
 #include "pc/internal/text_font.h"
 #include "pc/internal/vga.h"
 #include "pc/machine/machine.h"
@@ -67,8 +68,16 @@ void draw_plain_line(Pixel* line, int w, word row, Colour colour) {
     }
 }
 
+// How draw_graphics draws its common lines: the plain line, unless the
+// caller hands in one that draws the same (displayed_rgb32's vector line).
 template <class Pixel, class Colour>
-void draw_graphics(Pixel* out, int w, int h, Colour colour) {
+struct PlainLine {
+    Colour colour;
+    void operator()(Pixel* line, int w, word row) const { draw_plain_line(line, w, row, colour); }
+};
+
+template <class Pixel, class Colour, class Line>
+void draw_graphics(Pixel* out, int w, int h, Colour colour, Line plain_line) {
     int address_shift = (vga.crtc[crtc_underline] & 0x40)      ? 2   // double-word
                         : (vga.crtc[crtc_mode_control] & 0x40) ? 0   // byte
                                                                : 1;  // word
@@ -80,7 +89,7 @@ void draw_graphics(Pixel* out, int w, int h, Colour colour) {
         int dx = (shifts.at(y * vga.shape.scans_per_row) - vga.shape.retrace_start) * 4;
         Pixel* line = out + std::size_t(y) * w;
         if (dx == 0 && address_shift == 0 && w % 32 == 0 && row + w / 4 <= 0x10000) {
-            draw_plain_line(line, w, row, colour);
+            plain_line(line, w, row);
         } else {
             draw_shifted_line(line, w, row, dx, address_shift, colour);
         }
@@ -119,8 +128,8 @@ void draw_text(Pixel* out, int w, Colour colour) {
 }
 
 // The whole picture, each palette index through 'colour'.
-template <class Pixel, class Colour>
-void draw(std::vector<Pixel>& out, int& w, int& h, Colour colour) {
+template <class Pixel, class Colour, class Line>
+void draw(std::vector<Pixel>& out, int& w, int& h, Colour colour, Line plain_line) {
     w = vga.shape.width;
     h = vga.shape.height;
     out.resize(std::size_t(w) * h);
@@ -128,8 +137,13 @@ void draw(std::vector<Pixel>& out, int& w, int& h, Colour colour) {
         draw_text(out.data(), w, colour);
         draw_cursor(out.data(), w, colour);
     } else {
-        draw_graphics(out.data(), w, h, colour);
+        draw_graphics(out.data(), w, h, colour, plain_line);
     }
+}
+
+template <class Pixel, class Colour>
+void draw(std::vector<Pixel>& out, int& w, int& h, Colour colour) {
+    draw(out, w, h, colour, PlainLine<Pixel, Colour>{colour});
 }
 
 }  // namespace
@@ -155,7 +169,25 @@ void displayed_rgb32(std::vector<std::uint32_t>& rgb, int& w, int& h) {
     // building vector stores out of them is slower.
     const std::uint32_t* table = colours.data();
     asm("" : "+r"(table));
-    draw(rgb, w, h, [&](byte index) { return table[index]; });
+    auto colour = [table](byte index) { return table[index]; };
+    const VectorLine vector = vector_line();
+    if (!vector) {
+        draw(rgb, w, h, colour);
+        return;
+    }
+    ComponentTables tables;
+    for (int i = 0; i < 256; ++i) {
+        tables.blue[i] = byte(colours[i]);
+        tables.green[i] = byte(colours[i] >> 8);
+        tables.red[i] = byte(colours[i] >> 16);
+    }
+    draw(rgb, w, h, colour, [&](std::uint32_t* line, int width, word row) {
+        if (width % 64 == 0) {
+            vector(line, width, row, tables);
+        } else {
+            draw_plain_line(line, width, row, colour);
+        }
+    });
 }
 
 std::uint64_t picture_changes = 0;

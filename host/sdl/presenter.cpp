@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "pc/machine/machine.h"
+#include "x11_display.h"
 
 namespace host {
 namespace {
@@ -28,7 +31,22 @@ bool drawn_by_processor(SDL_Renderer* renderer) {
     return false;
 }
 
+// A graphics card the window's OpenGL could draw on: the X server lends
+// one (DRI), or, for another video driver, the system has a render node.
+bool graphics_card_reachable(SDL_Window* window) {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") return x11::direct_rendering(window);
+    std::error_code e;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", e))
+        if (node.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
 }  // namespace
+
+bool worth_a_renderer(const char* render_driver, bool graphics_card) {
+    if (render_driver && *render_driver) return std::string_view(render_driver) != "software";
+    return graphics_card;
+}
 
 Presenter::~Presenter() {
     if (sharp_) SDL_DestroyTexture(sharp_);
@@ -38,16 +56,19 @@ Presenter::~Presenter() {
 
 bool Presenter::open(SDL_Window* window) {
     window_ = window;
-    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // The window's framebuffer is the X server's own (shared memory), never
+    // a texture of a renderer made for it: set before any renderer, since
+    // SDL's software renderer draws into that framebuffer too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a graphics card, OpenGL is not even loaded (its software
+    // rasteriser alone takes longer to load than the window to open).
+    if (worth_a_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), graphics_card_reachable(window)))
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ && drawn_by_processor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    if (!renderer_) {
-        // the X server's own framebuffer (shared memory), not a texture
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!SDL_GetWindowSurface(window)) return false;
-    }
+    if (!renderer_ && !SDL_GetWindowSurface(window)) return false;
     SDL_DisplayMode mode;
     int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     refresh_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));

@@ -1,8 +1,9 @@
 // The card's picture in the window: sharp whole-number enlargement, then a
 // smooth pass to the window's size (4:3 unless square pixels are asked
-// for). On a real graphics card SDL's renderer does it; where OpenGL is
-// itself drawn by the processor, one pass of our own writes the window's
-// framebuffer. A picture is drawn only when it changed or the window did,
+// for). On a real graphics card SDL's renderer does it; where OpenGL would
+// itself be drawn by the processor, one pass of our own writes the window's
+// framebuffer, and OpenGL is not loaded at all where the display lends no
+// graphics card. A picture is drawn only when it changed or the window did,
 // and at most once per display refresh.
 #pragma once
 #include <SDL.h>
@@ -14,6 +15,12 @@
 #include "smooth_scaler.h"
 
 namespace host {
+
+// Whether to ask SDL for a renderer at all: not where only the processor
+// would draw it (no graphics card, or SDL_RENDER_DRIVER=software: our own
+// pass is cheaper than SDL's software renderer); a renderer named in
+// SDL_RENDER_DRIVER otherwise.
+bool worth_a_renderer(const char* render_driver, bool graphics_card);
 
 class Presenter {
 public:

@@ -23,6 +23,7 @@
 #include "pc/machine/machine.h"
 #include "presenter.h"
 #include "sdl_keys.h"
+#include "upsample.h"
 #include "x11_display.h"
 
 namespace host {
@@ -52,6 +53,8 @@ struct WindowHost::Impl {
 
     SDL_AudioDeviceID audio = 0;
     pc::AudioPull pull;
+    std::vector<std::int8_t> pulled;  // one device period at the machine's rate
+    std::int8_t last_pulled = 0;
 
     Clock::time_point started = Clock::now();
     bool quit = false;
@@ -327,7 +330,11 @@ void WindowHost::Impl::pace() {
 }
 
 void WindowHost::Impl::audio_callback(void* self, Uint8* stream, int len) {
-    static_cast<Impl*>(self)->pull(reinterpret_cast<std::int8_t*>(stream), len);
+    auto* impl = static_cast<Impl*>(self);
+    const int n = std::min(len / 2, int(impl->pulled.size()));
+    impl->pull(impl->pulled.data(), n);
+    upsample_twice(impl->pulled.data(), n, reinterpret_cast<std::int8_t*>(stream), impl->last_pulled);
+    std::fill(stream + 2 * n, stream + len, Uint8(0));  // a period longer than asked for: silence after
 }
 
 // ---- the window as the player handles it ----
@@ -528,20 +535,29 @@ void WindowHost::retrace(std::uint64_t frame) {
     }
 }
 
-bool WindowHost::audio_open(int rate, int block, const pc::AudioPull& pull) {
+// The device's period at twice the machine's rate: the longest that keeps a
+// started sound within 30 ms of the device (tests/shell/device_check
+// measures it); a shorter one wakes the sound server more often.
+constexpr int device_period = 640;
+
+// The machine's block size is its own: the device mixes a period at a time,
+// pulling the mixer as the card's interrupt would.
+bool WindowHost::audio_open(int rate, int, const pc::AudioPull& pull) {
     quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "machine: no sound device (%s)\n", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{}, have{};
-    want.freq = rate;
+    want.freq = 2 * rate;
     want.format = AUDIO_S8;
     want.channels = 1;
-    want.samples = Uint16(block);
+    want.samples = Uint16(device_period);
     want.callback = Impl::audio_callback;
     want.userdata = impl_.get();
     impl_->pull = pull;
+    impl_->pulled.assign(device_period / 2, 0);
+    impl_->last_pulled = 0;
     impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!impl_->audio) {
         std::fprintf(stderr, "machine: no sound device (%s)\n", SDL_GetError());

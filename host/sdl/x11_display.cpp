@@ -123,6 +123,13 @@ bool window_manager_running() {
     return running;
 }
 
+bool direct_rendering(SDL_Window* window) {
+    Display* d = display_of(window);
+    if (!d) return true;
+    int opcode, event, error;
+    return XQueryExtension(d, "DRI3", &opcode, &event, &error) || XQueryExtension(d, "DRI2", &opcode, &event, &error);
+}
+
 bool window_manager_fullscreen(SDL_Window* window) {
     Display* d = display_of(window);
     if (!d) return true;
@@ -159,6 +166,7 @@ void after_destroying() {
 void before_destroying_lost() {}
 void after_destroying() {}
 bool window_manager_running() { return true; }
+bool direct_rendering(SDL_Window*) { return true; }
 bool window_manager_fullscreen(SDL_Window*) { return true; }
 
 #endif

@@ -28,6 +28,9 @@ void after_destroying();
 void handle(const SDL_Event& e);
 // A window manager that shows windows fullscreen on request (EWMH).
 bool window_manager_fullscreen(SDL_Window* window);
+// The X server lends its graphics card to clients (DRI3 or DRI2): without
+// it OpenGL could only be drawn by the processor. True without X11.
+bool direct_rendering(SDL_Window* window);
 // Any window manager at all (one that decorates and places windows), on
 // the display SDL's video opened.
 bool window_manager_running();

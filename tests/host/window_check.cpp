@@ -26,6 +26,18 @@ namespace {
 
 long red_pixels = 0, screen_pixels = 0;
 double paced_seconds = 0;
+std::string opengl_loaded;
+
+// An OpenGL library in this process: the line of /proc/self/maps naming it.
+std::string opengl_library() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos ||
+            line.find("_dri.so") != std::string::npos)
+            return line;
+    return {};
+}
 
 // The whole X screen as 0x00RRGGBB, also written out for people to look at.
 void grab_screen() {
@@ -56,6 +68,7 @@ int red_screen(int, char**) {
     auto start = std::chrono::steady_clock::now();
     dos::delay(1000);
     paced_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    opengl_loaded = opengl_library();
     grab_screen();
     return 0;
 }
@@ -74,6 +87,8 @@ TEST(WindowHost, ShowsThePictureInAWindowAtRealTime) {
     char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
     EXPECT_EQ(host::run(3, argv, "C:\\BIN", red_screen), 0);
     EXPECT_GE(paced_seconds, 0.9) << "a virtual second takes a real one";
+    // the X server lends no graphics card: OpenGL would be the processor's
+    EXPECT_EQ(opengl_loaded, "") << "the window drew without loading OpenGL";
     // a 640 by 480 window of red, less what a window frame may cover
     EXPECT_GT(red_pixels, 600L * 440);
     EXPECT_LT(red_pixels, screen_pixels);

@@ -45,6 +45,7 @@ public:
     };
     std::mutex lock;
     std::vector<Block> blocks;
+    int block_samples = 0;  // the machine's samples a device period pulls
 
     std::size_t block_count() {
         std::lock_guard guard(lock);
@@ -57,6 +58,7 @@ public:
             bool sound = std::any_of(out, out + n, [](std::int8_t v) { return v != 0; });
             std::lock_guard guard(lock);
             blocks.push_back({Clock::now(), sound});
+            block_samples = n;
         });
     }
 };
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
     host::WavWriter monitor_wav(argv[2], rate);
     monitor_wav.write(rec.samples.data(), int(rec.samples.size()));
     monitor_wav.finish();
-    std::printf("device block %d samples (%.1f ms); monitor recorded %zu samples into %s\n", 256, 256 * 1000.0 / rate,
-                rec.samples.size(), argv[2]);
+    std::printf("device period %d samples (%.1f ms); monitor recorded %zu samples into %s\n", window.block_samples,
+                window.block_samples * 1000.0 / rate, rec.samples.size(), argv[2]);
     if (sent.size() != started.size() || heard.size() != started.size()) {
         std::printf("FAIL: %zu clicks mixed, %zu heard on the monitor, of %d\n", sent.size(), heard.size(), clicks);
         return 1;
