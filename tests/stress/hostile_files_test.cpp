@@ -266,15 +266,11 @@ TEST_F(HostileFiles, ASettingsFileThatIsNoPlainFileIsSaidAndLeftAlone) {
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
     const fs::path config = dir / "config", file = config / "brumelt" / "settings.conf", good = dir / "good.conf";
     std::ofstream(good) << "sound = no\n";
-    // LeakSanitizer on, Mesa's software driver kept loaded as in the window
-    // tests (the driver is no sanitized library: the order check is off)
-    const char* asan = std::getenv("ASAN_OPTIONS");
+    // LeakSanitizer on, less what the system's libraries keep
     const std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", x.display()},
         {"XDG_CONFIG_HOME", config.string()},
-        {"LSAN_OPTIONS", std::string("suppressions=") + WINDOW_LSAN},
-        {"LD_PRELOAD", MESA_SOFTWARE_DRIVER},  // may be empty: nothing preloaded
-        {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
+        {"LSAN_OPTIONS", std::string("suppressions=") + WINDOW_LSAN}};
     const std::vector<std::string> window = {"--nosound", "--scale=1", "--seconds=1"};
     for (const Hostile& h : hostiles) {
         SCOPED_TRACE(h.name);
