@@ -46,9 +46,13 @@
   Module.print = line => print(line + '\n');
   Module.printErr = line => print(line + '\n');
 
+  // one picture kept from frame to frame: no new buffer for the collector each frame
+  let picture = null;
   brumelt.draw = (rgba, w, h, frame) => {
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    if (!picture || picture.width !== w || picture.height !== h) picture = new ImageData(w, h);
+    picture.data.set(rgba);
+    context.putImageData(picture, 0, 0);
     brumelt.shownFrame = frame;
   };
 
@@ -132,9 +136,12 @@
   });
 
   // Sound: the page may only start its audio on the player's first click or
-  // key. An AudioWorklet plays blocks the machine makes on the page's thread,
-  // asking for the next when less than a block is left; a browser without
-  // worklets has the ScriptProcessor pull them itself.
+  // key. An AudioWorklet plays what the machine mixes on the page's thread:
+  // at each animation frame the page sends what the worklet played since, so
+  // two blocks stay queued (a ScriptProcessor's double buffer); a worklet
+  // about to run dry asks for the rest at once. The page's thread wakes for
+  // its frames only. A browser without worklets has the ScriptProcessor
+  // pull blocks itself.
   let audio = null, wanted = null, block = null;
   const pullBlock = samples => {
     Module._web_audio_pull(block, samples);
@@ -147,13 +154,12 @@
   const worklet = `registerProcessor('machine-sound', class extends AudioWorkletProcessor {
     constructor(options) {
       super();
-      this.block = options.processorOptions.block;
+      this.most = options.processorOptions.most;  // more than this after a stall: the oldest go
       this.queue = [], this.queued = 0, this.offset = 0, this.asked = false;
-      this.port.onmessage = e => { this.queue.push(e.data), this.queued += e.data.length, this.asked = false; this.ask(); };
-      this.ask();
-    }
-    ask() {
-      if (!this.asked && this.queued < this.block) this.asked = true, this.port.postMessage(this.block);
+      this.port.onmessage = e => {
+        this.queue.push(e.data), this.queued += e.data.length, this.asked = false;
+        while (this.queued > this.most) this.queued -= this.queue[0].length - this.offset, this.queue.shift(), this.offset = 0;
+      };
     }
     process(inputs, outputs) {
       const out = outputs[0][0];
@@ -165,7 +171,7 @@
         if (this.offset === b.length) this.queue.shift(), this.offset = 0;
       }
       out.fill(0, i);
-      this.ask();
+      if (!this.asked && this.queued < out.length) this.asked = true, this.port.postMessage(this.queued);
       return true;
     }
   });`;
@@ -173,13 +179,27 @@
     const url = URL.createObjectURL(new Blob([worklet], { type: 'text/javascript' }));
     await context.audioWorklet.addModule(url);
     URL.revokeObjectURL(url);
+    const queued = 2 * size;
     const node = new AudioWorkletNode(context, 'machine-sound',
-                                      { numberOfInputs: 0, outputChannelCount: [1], processorOptions: { block: size } });
-    node.port.onmessage = e => {
-      if (audio !== context) return;  // closed since
-      const out = pullBlock(e.data);
+                                      { numberOfInputs: 0, outputChannelCount: [1], processorOptions: { most: 2 * queued } });
+    // sentTo: the audio clock's sample that what was sent reaches
+    let sentTo = 0;
+    const send = (samples, reaches) => {
+      const out = pullBlock(samples);
       node.port.postMessage(out, [out.buffer]);
+      sentTo = reaches;
     };
+    const played = () => Math.round(context.currentTime * context.sampleRate);
+    const topUp = () => {
+      if (audio !== context) return;  // closed since
+      const due = played() + queued;
+      if (due > sentTo) send(Math.min(16384, due - sentTo), due);
+      requestAnimationFrame(topUp);
+    };
+    node.port.onmessage = e => {
+      if (audio === context) send(queued - e.data, played() + queued);
+    };
+    requestAnimationFrame(topUp);
     return node;
   };
   const processorNode = (context, size) => {

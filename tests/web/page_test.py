@@ -3,21 +3,22 @@
 own input (a click into it, keys past the title, aim and shots) is
 recorded by the page, and the headless host replaying that recording shows
 the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
-page stops the clock.
+page stops the clock. A gamepad aims and shoots; a phone-sized touch screen
+plays the game through its fourth level with taps only; the settings stay
+over a reload; the page starts with the network gone and takes a new build whole.
 
     page_test.py PAGE_FOLDER HEADLESS_PROGRAM PAGE_SOURCES
 Exits 77 (skipped) when the page cannot be built or run on this machine."""
 import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
+
+from chromium import browser, serve, wait_for
 
 SKIPPED = 77
 page_folder = headless_program = web_sources = None
@@ -39,71 +40,15 @@ def missing_tools():
     return None
 
 
-def wait_for(what, check, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
-def serve(case, folder):
-    """A web server for 'folder' on a free port of this machine, stopped at the case's end;
-    its cut() makes it refuse every request, as a network that is gone."""
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-        def send_head(self):
-            if server.cut:
-                self.send_error(503)
-                return None
-            return super().send_head()
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-    server.cut = False
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    case.addClassCleanup(server.shutdown)
-    return f"http://127.0.0.1:{server.server_address[1]}/", server
-
-
-def browser(case, size="1024,800", touch=False):
-    """Headless Chromium with a new empty profile, closed at the case's end;
-    with 'touch', a touch screen and no mouse from the first page on."""
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    # cleanups run even when the set-up fails half way, so no browser outlives the test
-    profile = tempfile.mkdtemp(prefix="brumelt-web-")
-    case.addClassCleanup(shutil.rmtree, profile, ignore_errors=True)
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 f"--window-size={size}", f"--user-data-dir={profile}"]:
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-    case.addClassCleanup(driver.quit)
-    driver.set_script_timeout(30)
-    if touch:
-        w, h = map(int, size.split(","))
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": w, "height": h, "deviceScaleFactor": 3, "mobile": True})
-        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-    return driver
-
-
 class PageCase(unittest.TestCase):
     """A page opened once for the whole class, recording its input."""
     size, touch, address = "1024,800", False, "index.html?arg=--record=/input.script"
+    folder = None  # the built page's folder unless a case serves its own
 
     @classmethod
     def setUpClass(cls):
-        cls.base, cls.server = serve(cls, page_folder)
-        cls.driver = browser(cls, cls.size, cls.touch)
+        cls.base, cls.server = serve(cls.addClassCleanup, cls.folder or page_folder)
+        cls.driver = browser(cls.addClassCleanup, cls.size, cls.touch)
         cls.driver.get(cls.base + cls.address)
         wait_for("the first pictures", lambda: cls.frame() > 100)
         cls.canvas = cls.driver.find_element("id", "screen")
@@ -342,6 +287,18 @@ class TouchPage(PageCase):
         self.assertEqual(recorded.count(" R\n"), 4, "each level left with the right button")
         self.assertLess(differing(rgb, self.menu), 0.05, "back at the menu")
 
+    def test_3_the_devices_own_keyboard_types_through_the_text_field(self):
+        from selenium.webdriver.common.keys import Keys
+        self.tap_on("#type", 0.2)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("id"), "typing", "the button opens the device's keyboard")
+        before = self.picture_now()[4]
+        field.send_keys("x7", Keys.BACKSPACE, Keys.ENTER)
+        time.sleep(0.3)
+        typed = [line.split(" ", 1)[1] for line in self.picture_now()[4][len(before):].splitlines()]
+        self.assertEqual(typed, ["key x", "key 7", "key Backspace", "key Enter"], "each key once, in order")
+        self.assertEqual(field.get_attribute("value"), "", "the field hands on what it gets")
+
 
 class Settings(PageCase):
     """Sound, aspect and keys on screen stay in the page's storage; the address's words win."""
@@ -381,16 +338,10 @@ class Offline(PageCase):
 
     @classmethod
     def setUpClass(cls):
-        global page_folder
-        copy = tempfile.mkdtemp(prefix="brumelt-page-")
-        cls.addClassCleanup(shutil.rmtree, copy, ignore_errors=True)
-        shutil.copytree(page_folder, copy, dirs_exist_ok=True)
-        built, page_folder = page_folder, copy
-        try:
-            super().setUpClass()
-        finally:
-            page_folder = built
-        cls.folder = copy
+        cls.folder = tempfile.mkdtemp(prefix="brumelt-page-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+        shutil.copytree(page_folder, cls.folder, dirs_exist_ok=True)
+        super().setUpClass()
 
     def kept(self):
         """The names of the caches the page's worker keeps, once it runs."""
