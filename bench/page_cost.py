@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """What the game's page costs the processor against a page that only redraws
-a canvas: pairs of runs in headless Chromium, one browser each, the game's
-page in its first level beside a page that puts a 320 by 200 picture into a
-canvas of the same size on every animation frame. The share of one core is
-the browser's processes' processor time over the seconds measured.
+a canvas: rounds of runs in headless Chromium, one browser each, the game's
+page in its first level (with its sound playing, and without a sound card)
+beside a page that puts a 320 by 200 picture into a canvas of the same size
+on every animation frame. The share of one core is the browser's
+processes' processor time over the seconds measured.
 
-    page_cost.py PAGE_FOLDER [PAIRS] [SECONDS]
-PAGE_FOLDER is build-web/brumelt (make web). Prints each side's median,
-minimum and maximum and the ratio of the medians."""
+    page_cost.py PAGE_FOLDER [ROUNDS] [SECONDS]
+PAGE_FOLDER is build-web/brumelt (make web). Prints each series' median,
+minimum and maximum and its median over the redraw-only page's."""
 import contextlib
 import os
 import statistics
@@ -78,6 +79,10 @@ def to_first_level(driver):
     time.sleep(6)  # the title fades out, the menu in
     ActionChains(driver).send_keys("1").perform()
     time.sleep(3)
+
+
+def with_sound(driver):
+    to_first_level(driver)
     wait_for("the page's sound", lambda: driver.execute_script("return Module.brumelt.soundBlocks > 0"))
 
 
@@ -88,16 +93,20 @@ def main():
     with contextlib.ExitStack() as stack, tempfile.TemporaryDirectory() as bare:
         with open(os.path.join(bare, "index.html"), "w") as f:
             f.write(BARE_PAGE)
-        game_address = serve(stack.callback, folder)[0] + "index.html"
-        bare_address = serve(stack.callback, bare)[0] + "index.html"
-        game, redraw = [], []
+        game = serve(stack.callback, folder)[0] + "index.html"
+        series = [("game's page, first level, its sound playing", game, with_sound),
+                  ("game's page, first level, no sound card", game + "?arg=--nosound", to_first_level),
+                  ("redraw-only page", serve(stack.callback, bare)[0] + "index.html", lambda d: time.sleep(2))]
+        runs = [[] for _ in series]
         for i in range(pairs):
-            game.append(share(game_address, seconds, to_first_level))
-            redraw.append(share(bare_address, seconds, lambda driver: time.sleep(2)))
-            print(f"pair {i + 1}: game {game[-1]:.1f} %, redraw only {redraw[-1]:.1f} % of a core", flush=True)
-    for name, runs in [("game's page, first level", game), ("redraw-only page", redraw)]:
-        print(f"{name}: median {statistics.median(runs):.1f} %, min {min(runs):.1f}, max {max(runs):.1f}")
-    print(f"ratio of the medians: {statistics.median(game) / statistics.median(redraw):.2f}")
+            for (name, address, start), shares in zip(series, runs):
+                shares.append(share(address, seconds, start))
+            print(f"round {i + 1}: " + ", ".join(f"{r[-1]:.1f}" for r in runs) + " % of a core", flush=True)
+    redraw = statistics.median(runs[-1])
+    for (name, _, _), shares in zip(series, runs):
+        median = statistics.median(shares)
+        print(f"{name}: median {median:.1f} %, min {min(shares):.1f}, max {max(shares):.1f}, "
+              f"{median / redraw:.2f} times the redraw-only page's median")
 
 
 if __name__ == "__main__":

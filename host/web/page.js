@@ -101,17 +101,23 @@
   });
   for (const type of ['pointerup', 'pointercancel']) right.addEventListener(type, () => pointTo(at.fx, at.fy, 0));
   // A name through the device's own keyboard: a text field that hands on
-  // each character typed into it, then empties.
+  // each change to what it holds as the keys that make it (a phone's
+  // keyboard composes and corrects whole words), emptied by Enter.
   const typing = document.getElementById('typing');
   document.getElementById('type').addEventListener('click', () => typing.focus());
-  typing.addEventListener('input', e => {
-    if (e.inputType === 'deleteContentBackward') key('Backspace', '');
-    else for (const c of e.data || typing.value) key('', c);
-    typing.value = '';
+  let handedOn = '';
+  typing.addEventListener('input', () => {
+    const now = typing.value;
+    let same = 0;
+    while (same < handedOn.length && same < now.length && handedOn[same] === now[same]) same++;
+    for (let i = same; i < handedOn.length; i++) key('Backspace', '');
+    for (const c of now.slice(same)) key('', c);
+    handedOn = now;
   });
   typing.addEventListener('keydown', e => {
-    if (e.key === 'Enter' || e.key === 'Backspace' || e.key === 'Escape') {
-      key(e.code || e.key, '');
+    if (e.key === 'Enter' || e.key === 'Escape' || (e.key === 'Backspace' && !typing.value)) {
+      key(e.key, '');
+      if (e.key !== 'Backspace') typing.value = handedOn = '';
       e.preventDefault();
     }
   });
@@ -131,7 +137,7 @@
       if (document.fullscreenElement) document.exitFullscreen(); else canvas.requestFullscreen();
       e.preventDefault();
     }
-    if (e.ctrlKey || e.metaKey || e.altKey || e.target === typing || e.target.closest('#settings')) return;
+    if (e.ctrlKey || e.metaKey || e.altKey || e.target === typing || (e.target.closest && e.target.closest('#settings'))) return;
     if (key(e.code, [...e.key].length === 1 ? e.key : '')) e.preventDefault();
   });
 

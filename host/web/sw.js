@@ -8,7 +8,8 @@ const prefix = 'brumelt ' + registration.scope + ' ';
 const cacheName = prefix + version;
 
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files.map(f => new Request(f, { cache: 'reload' })))));
+  // asked again of the server, which answers from the browser's cache when a file has not changed
+  event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files.map(f => new Request(f, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('message', event => {

@@ -297,7 +297,27 @@ class TouchPage(PageCase):
         time.sleep(0.3)
         typed = [line.split(" ", 1)[1] for line in self.picture_now()[4][len(before):].splitlines()]
         self.assertEqual(typed, ["key x", "key 7", "key Backspace", "key Enter"], "each key once, in order")
-        self.assertEqual(field.get_attribute("value"), "", "the field hands on what it gets")
+        self.assertEqual(field.get_attribute("value"), "", "Enter empties the field")
+        # a phone's keyboard composing a word, correcting it, deleting in an empty field
+        for values, keys in [(["n", "na", "nam"], ["key n", "key a", "key m"]),
+                             (["teh", "the"], ["key t", "key e", "key h", "key Backspace", "key Backspace",
+                                               "key h", "key e"]),
+                             (["ab", ""], ["key a", "key b", "key Backspace", "key Backspace"])]:
+            with self.subTest(values=values):
+                field.send_keys(Keys.ENTER)  # each from an empty field
+                time.sleep(0.2)
+                before = self.picture_now()[4]
+                self.driver.execute_script("""
+                    for (const value of arguments[1])
+                        arguments[0].value = value, arguments[0].dispatchEvent(new InputEvent('input'));""",
+                                           field, values)
+                time.sleep(0.2)
+                typed = [line.split(" ", 1)[1] for line in self.picture_now()[4][len(before):].splitlines()]
+                self.assertEqual(typed, keys)
+        before = self.picture_now()[4]
+        field.send_keys(Keys.BACKSPACE)
+        time.sleep(0.2)
+        self.assertTrue(self.picture_now()[4][len(before):].endswith(" key Backspace\n"), "Backspace in an empty field")
 
 
 class Settings(PageCase):
