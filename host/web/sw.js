@@ -1,7 +1,8 @@
 // The page's service worker: one build's files in one cache, named with the
 // build's version, so a page offline starts as it did online. A new build
-// is a new worker with a new cache; it takes over when a page that has all
-// of its files says so, and drops the caches of older builds of this folder.
+// is a new worker with a new cache; it takes over when the one page open,
+// having all of its files, says so, and drops the caches of older builds of
+// this folder.
 const version = '@version@';
 const files = [@files@];
 const prefix = 'brumelt ' + registration.scope + ' ';
@@ -12,8 +13,11 @@ self.addEventListener('install', event => {
   event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files.map(f => new Request(f, { cache: 'no-cache' })))));
 });
 
+// Not while another page of the folder is open: it may still be loading the old build's files.
 self.addEventListener('message', event => {
-  if (event.data === 'take over') self.skipWaiting();
+  if (event.data === 'take over')
+    event.waitUntil(clients.matchAll({ type: 'window', includeUncontrolled: true })
+      .then(pages => pages.length === 1 ? self.skipWaiting() : undefined));
 });
 
 self.addEventListener('activate', event => {

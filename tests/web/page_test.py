@@ -398,7 +398,22 @@ class Offline(PageCase):
                         "-P", f"{web_sources}/finish_page.cmake"], check=True, capture_output=True)
         second = self.version()
         self.assertNotEqual(first, second, "a new build is a new version")
+        game = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")  # another page of the folder, open meanwhile
+        self.driver.get(self.base + "index.html")
+        wait_for("the other page's start", lambda: self.frame() > 100)
+        other = self.driver.current_window_handle
+        self.driver.switch_to.window(game)
         self.assertEqual(self.reload(), "first", "the page that finds the new build still runs the old one whole")
+        waiting = "return Module.brumelt.worker && !!Module.brumelt.worker.waiting"
+        wait_for("the new build fetched", lambda: self.driver.execute_script(waiting))
+        time.sleep(1)
+        self.assertTrue(self.driver.execute_script(waiting), "no taking over while another page is open")
+        self.assertIn(first, " ".join(self.kept()))
+        self.driver.switch_to.window(other)
+        self.driver.close()
+        self.driver.switch_to.window(game)
+        self.assertEqual(self.reload(), "first")
         wait_for("the new build kept, the old one dropped", lambda: self.kept() == [n for n in self.kept() if n.endswith(" " + second)] != [])
         self.server.cut = True
         self.assertEqual(self.reload(), "second", "the next visit runs the new build")
