@@ -58,8 +58,8 @@
 
   // The pointer (a mouse, a finger, a pen), absolute over the picture; its
   // buttons numbered as the mouse driver numbers them. Captured while pressed,
-  // so a release outside the picture still reaches the machine. A finger
-  // first moves the pointer to where it lands, then presses: a tap is a shot there.
+  // so a release outside the picture still reaches the machine. A finger's
+  // press moves the pointer where it lands at the same frame start: a tap is a shot there.
   const at = { fx: 0.5, fy: 0.5 };
   const pointTo = (fx, fy, buttons) => {
     at.fx = fx, at.fy = fy;
@@ -72,7 +72,6 @@
   canvas.addEventListener('pointerdown', e => {
     canvas.focus();
     try { canvas.setPointerCapture(e.pointerId); } catch (lost) { /* a pointer already gone */ }
-    if (e.pointerType !== 'mouse') pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 });
     pointer(e);
     e.preventDefault();
   });
