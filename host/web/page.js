@@ -9,25 +9,65 @@
   Module.brumelt = brumelt;
   Module.canvas = canvas;
   Module.thisProgram = document.body.dataset.program;
-  Module.arguments = new URLSearchParams(location.search).getAll('arg');
+
+  // Settings kept in the page's storage, one set per program folder, as the
+  // window keeps its settings file; the address's arg words win over them.
+  const storageKey = 'brumelt settings ' + location.pathname.replace(/[^/]*$/, '');
+  const stored = (() => {
+    try { return JSON.parse(localStorage.getItem(storageKey)) || {}; } catch (damaged) { return {}; }
+  })();
+  const words = new URLSearchParams(location.search).getAll('arg');
+  const given = (yes, no) => words.includes(yes) ? true : words.includes(no) ? false : undefined;
+  const touchDevice = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  const settings = {
+    sound: given('--sound', '--nosound') ?? stored.sound ?? true,
+    aspect: given('--aspect', '--no-aspect') ?? stored.aspect ?? true,
+    keys: stored.keys ?? touchDevice,
+  };
+  brumelt.settings = settings;
+  Module.arguments = settings.sound || words.includes('--nosound') ? words : ['--nosound', ...words];
+  const showSettings = () => {
+    document.body.classList.toggle('square', !settings.aspect);
+    document.body.classList.toggle('keys', settings.keys);
+  };
+  showSettings();
+  for (const box of document.querySelectorAll('#settings input')) {
+    box.checked = settings[box.name];
+    box.addEventListener('change', () => {
+      settings[box.name] = stored[box.name] = box.checked;
+      try { localStorage.setItem(storageKey, JSON.stringify(stored)); } catch (full) { /* kept for this visit only */ }
+      if (box.name === 'sound') location.reload();  // the sound card is chosen at the machine's start
+      showSettings();
+    });
+  }
 
   const print = text => { consoleText.textContent += text; };
   brumelt.print = print;
   Module.print = line => print(line + '\n');
   Module.printErr = line => print(line + '\n');
 
+  // one picture kept from frame to frame: no new buffer for the collector each frame
+  let picture = null;
   brumelt.draw = (rgba, w, h, frame) => {
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    if (!picture || picture.width !== w || picture.height !== h) picture = new ImageData(w, h);
+    picture.data.set(rgba);
+    context.putImageData(picture, 0, 0);
     brumelt.shownFrame = frame;
   };
 
   // The pointer (a mouse, a finger, a pen), absolute over the picture; its
   // buttons numbered as the mouse driver numbers them. Captured while pressed,
-  // so a release outside the picture still reaches the machine.
+  // so a release outside the picture still reaches the machine. A finger's
+  // press moves the pointer where it lands at the same frame start: a tap is a shot there.
+  const at = { fx: 0.5, fy: 0.5 };
+  const pointTo = (fx, fy, buttons) => {
+    at.fx = fx, at.fy = fy;
+    Module._web_pointer(fx, fy, buttons);
+  };
   const pointer = e => {
     const r = canvas.getBoundingClientRect();
-    Module._web_pointer((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.buttons & 7);
+    pointTo((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.buttons & 7);
   };
   canvas.addEventListener('pointerdown', e => {
     canvas.focus();
@@ -40,6 +80,55 @@
   canvas.addEventListener('pointercancel', e => pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }));
   canvas.addEventListener('contextmenu', e => e.preventDefault());
 
+  // A key the machine takes: KeyboardEvent.code and the typed character,
+  // mapped with the window host's table into the BIOS keyboard.
+  const key = (code, typed) => Module.calledRun && Module.ccall('web_key', 'boolean', ['string', 'string'], [code, typed]);
+
+  // The keys on screen type what their keys would; the right button is the
+  // mouse's, held while the finger stays on it, where the pointer is.
+  for (const button of document.querySelectorAll('#keys button[data-code]')) {
+    button.addEventListener('pointerdown', e => {
+      key(button.dataset.code, button.dataset.typed || '');
+      e.preventDefault();  // the focus stays where it was
+    });
+  }
+  const right = document.getElementById('right');
+  right.addEventListener('pointerdown', e => {
+    try { right.setPointerCapture(e.pointerId); } catch (lost) { /* a pointer already gone */ }
+    pointTo(at.fx, at.fy, 2);
+    e.preventDefault();
+  });
+  for (const type of ['pointerup', 'pointercancel']) right.addEventListener(type, () => pointTo(at.fx, at.fy, 0));
+  // A name through the device's own keyboard: a text field that hands on
+  // each change to what it holds as the keys that make it (a phone's
+  // keyboard composes and corrects whole words), emptied by Enter.
+  const typing = document.getElementById('typing');
+  document.getElementById('type').addEventListener('click', () => typing.focus());
+  let handedOn = '';
+  typing.addEventListener('input', () => {
+    const now = typing.value;
+    let same = 0;
+    while (same < handedOn.length && same < now.length && handedOn[same] === now[same]) same++;
+    for (let i = same; i < handedOn.length; i++) key('Backspace', '');
+    for (const c of now.slice(same)) key('', c);
+    handedOn = now;
+  });
+  typing.addEventListener('keydown', e => {
+    if (e.key === 'Enter' || e.key === 'Escape' || (e.key === 'Backspace' && !typing.value)) {
+      key(e.key, '');
+      if (e.key !== 'Backspace') typing.value = handedOn = '';
+      e.preventDefault();
+    }
+  });
+  // the first touch on a page that was not told otherwise brings the keys out
+  window.addEventListener('pointerdown', e => {
+    if (e.pointerType === 'touch' && stored.keys === undefined && !settings.keys) {
+      settings.keys = true;
+      document.querySelector('#settings input[name=keys]').checked = true;
+      showSettings();
+    }
+  }, true);
+
   // Keys: the machine maps KeyboardEvent.code and the typed character with the
   // window host's table. Keys it does not take stay the browser's.
   window.addEventListener('keydown', e => {
@@ -47,28 +136,92 @@
       if (document.fullscreenElement) document.exitFullscreen(); else canvas.requestFullscreen();
       e.preventDefault();
     }
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const typed = [...e.key].length === 1 ? e.key : '';
-    if (Module.ccall('web_key', 'boolean', ['string', 'string'], [e.code, typed])) e.preventDefault();
+    if (e.ctrlKey || e.metaKey || e.altKey || e.target === typing || (e.target.closest && e.target.closest('#settings'))) return;
+    if (key(e.code, [...e.key].length === 1 ? e.key : '')) e.preventDefault();
   });
 
-  // Sound: the page may only start its audio on the player's first click or key.
+  // Sound: the page may only start its audio on the player's first click or
+  // key. An AudioWorklet plays what the machine mixes on the page's thread:
+  // at each animation frame the page sends what the worklet played since, so
+  // two blocks stay queued (a ScriptProcessor's double buffer); a worklet
+  // about to run dry asks for the rest at once. The page's thread wakes for
+  // its frames only. A browser without worklets has the ScriptProcessor
+  // pull blocks itself.
   let audio = null, wanted = null, block = null;
-  const startAudio = () => {
+  const pullBlock = samples => {
+    Module._web_audio_pull(block, samples);
+    const out = new Float32Array(samples);
+    let loud = 0;
+    for (let i = 0; i < samples; i++) loud |= HEAP8[block + i], out[i] = HEAP8[block + i] / 128;
+    if (loud) brumelt.soundBlocks++;  // blocks that were not silence
+    return out;
+  };
+  const worklet = `registerProcessor('machine-sound', class extends AudioWorkletProcessor {
+    constructor(options) {
+      super();
+      this.most = options.processorOptions.most;  // more than this after a stall: the oldest go
+      this.queue = [], this.queued = 0, this.offset = 0, this.asked = false;
+      this.port.onmessage = e => {
+        this.queue.push(e.data), this.queued += e.data.length, this.asked = false;
+        while (this.queued > this.most) this.queued -= this.queue[0].length - this.offset, this.queue.shift(), this.offset = 0;
+      };
+    }
+    process(inputs, outputs) {
+      const out = outputs[0][0];
+      let i = 0;
+      while (i < out.length && this.queue.length) {
+        const b = this.queue[0], n = Math.min(out.length - i, b.length - this.offset);
+        out.set(b.subarray(this.offset, this.offset + n), i);
+        i += n, this.offset += n, this.queued -= n;
+        if (this.offset === b.length) this.queue.shift(), this.offset = 0;
+      }
+      out.fill(0, i);
+      if (!this.asked && this.queued < out.length) this.asked = true, this.port.postMessage(this.queued);
+      return true;
+    }
+  });`;
+  const workletNode = async (context, size) => {
+    const url = URL.createObjectURL(new Blob([worklet], { type: 'text/javascript' }));
+    await context.audioWorklet.addModule(url);
+    URL.revokeObjectURL(url);
+    const queued = 2 * size;
+    const node = new AudioWorkletNode(context, 'machine-sound',
+                                      { numberOfInputs: 0, outputChannelCount: [1], processorOptions: { most: 2 * queued } });
+    // sentTo: the audio clock's sample that what was sent reaches
+    let sentTo = 0;
+    const send = (samples, reaches) => {
+      const out = pullBlock(samples);
+      node.port.postMessage(out, [out.buffer]);
+      sentTo = reaches;
+    };
+    const played = () => Math.round(context.currentTime * context.sampleRate);
+    const topUp = () => {
+      if (audio !== context) return;  // closed since
+      const due = played() + queued;
+      if (due > sentTo) send(Math.min(16384, due - sentTo), due);
+      requestAnimationFrame(topUp);
+    };
+    node.port.onmessage = e => {
+      if (audio === context) send(queued - e.data, played() + queued);
+    };
+    requestAnimationFrame(topUp);
+    return node;
+  };
+  const processorNode = (context, size) => {
+    const node = context.createScriptProcessor(size, 0, 1);
+    node.onaudioprocess = e => e.outputBuffer.getChannelData(0).set(pullBlock(size));
+    return node;
+  };
+  const startAudio = async () => {
     if (audio || !wanted) return;
     const Context = window.AudioContext || window.webkitAudioContext;
-    audio = new Context({ sampleRate: wanted.rate });
-    const node = audio.createScriptProcessor(wanted.block, 0, 1);
-    block = Module._malloc(wanted.block);
-    node.onaudioprocess = e => {
-      const out = e.outputBuffer.getChannelData(0);
-      Module._web_audio_pull(block, out.length);
-      let loud = 0;
-      for (let i = 0; i < out.length; i++) loud |= HEAP8[block + i], out[i] = HEAP8[block + i] / 128;
-      if (loud) brumelt.soundBlocks++;  // blocks that were not silence
-    };
-    node.connect(audio.destination);
-    if (document.hidden) audio.suspend();
+    const context = audio = new Context({ sampleRate: wanted.rate });
+    const size = wanted.block;
+    block = block || Module._malloc(16384);  // the largest block
+    if (document.hidden) context.suspend();
+    const node = context.audioWorklet ? await workletNode(context, size) : processorNode(context, size);
+    brumelt.audioKind = node.constructor.name;
+    node.connect(context.destination);
   };
   brumelt.audioOpen = (rate, samples) => {
     if (!(window.AudioContext || window.webkitAudioContext)) return false;
@@ -84,6 +237,39 @@
   };
   for (const type of ['pointerdown', 'keydown'])
     window.addEventListener(type, startAudio, true);
+
+  // Gamepads as a second mouse, with the window's mapping: the left stick
+  // moves the pointer (faster the further it leans, past a small dead zone),
+  // south is the left button, east the right, Start types Enter, Back Escape.
+  // Read at each animation frame while one is plugged in.
+  const topSpeed = 1.2, deadZone = 0.18;  // picture heights a second; of the stick's travel
+  let padButtons = 0, padKeys = 0, padTime = null;
+  const readPads = time => {
+    const pads = [...navigator.getGamepads()].filter(p => p && p.connected);
+    if (!pads.length) { padTime = null; return; }
+    const seconds = padTime === null ? 0 : Math.min(0.1, (time - padTime) / 1000);
+    padTime = time;
+    let dx = 0, dy = 0, buttons = 0, keys = 0;
+    const held = (p, i) => p.buttons[i] && p.buttons[i].pressed;
+    for (const p of pads) {
+      const x = p.axes[0] || 0, y = p.axes[1] || 0, lean = Math.min(1, Math.hypot(x, y));
+      if (lean > deadZone) {
+        const t = (lean - deadZone) / (1 - deadZone), speed = topSpeed * t * t * seconds / lean;
+        dx += x * speed, dy += y * speed;
+      }
+      buttons |= (held(p, 0) ? 1 : 0) | (held(p, 1) ? 2 : 0);
+      keys |= (held(p, 9) ? 1 : 0) | (held(p, 8) ? 2 : 0);
+    }
+    const r = canvas.getBoundingClientRect();
+    const clamp = v => Math.min(1, Math.max(0, v));
+    if (dx || dy || buttons !== padButtons)
+      pointTo(clamp(at.fx + dx * r.height / r.width), clamp(at.fy + dy), buttons);
+    if (keys & ~padKeys & 1) key('Enter', '');
+    if (keys & ~padKeys & 2) key('Escape', '');
+    padButtons = buttons, padKeys = keys;
+    requestAnimationFrame(readPads);
+  };
+  window.addEventListener('gamepadconnected', () => { if (padTime === null) requestAnimationFrame(readPads); });
 
   // A hidden page stops the clock (the machine waits for it to show) and the sound.
   document.addEventListener('visibilitychange', () => {
@@ -102,7 +288,30 @@
   Module.setStatus = text => {
     if (status.isConnected && location.protocol !== 'file:') status.textContent = text || 'Starting…';
   };
-  Module.onRuntimeInitialized = () => { status.remove(); canvas.focus(); };
+  // Offline: a service worker keeps this build's files. A newer build it
+  // finds waits until this page has all of its files, then takes over for
+  // the next visit, so no page ever mixes files of two builds.
+  let loaded = false;
+  const takeOver = registration => {
+    const waiting = registration.waiting;
+    if (loaded && waiting) waiting.postMessage('take over');
+  };
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').then(registration => {
+      brumelt.worker = registration;
+      takeOver(registration);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => { if (worker.state === 'installed') takeOver(registration); });
+      });
+    }, e => print('[no offline copy: ' + e.message + ']\n'));
+  }
+  Module.onRuntimeInitialized = () => {
+    status.remove();
+    canvas.focus();
+    loaded = true;
+    if (brumelt.worker) takeOver(brumelt.worker);
+  };
   // The program's end: what it printed comes into view, its last words last.
   const ended = (code, words) => {
     brumelt.exitCode = code;

@@ -3,24 +3,25 @@
 own input (a click into it, keys past the title, aim and shots) is
 recorded by the page, and the headless host replaying that recording shows
 the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
-page stops the clock.
+page stops the clock. A gamepad aims and shoots; a phone-sized touch screen
+plays the game through its fourth level with taps only; the settings stay
+over a reload; the page starts with the network gone and takes a new build whole.
 
-    page_test.py PAGE_FOLDER HEADLESS_PROGRAM
+    page_test.py PAGE_FOLDER HEADLESS_PROGRAM PAGE_SOURCES
 Exits 77 (skipped) when the page cannot be built or run on this machine."""
 import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
+from chromium import browser, serve, wait_for
+
 SKIPPED = 77
-page_folder = headless_program = None
+page_folder = headless_program = web_sources = None
 
 
 def missing_tools():
@@ -39,46 +40,16 @@ def missing_tools():
     return None
 
 
-def wait_for(what, check, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+class PageCase(unittest.TestCase):
+    """A page opened once for the whole class, recording its input."""
+    size, touch, address = "1024,800", False, "index.html?arg=--record=/input.script"
+    folder = None  # the built page's folder unless a case serves its own
 
-
-class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=page_folder)
-        # cleanups run even when the set-up fails half way, so no browser outlives the test
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.addClassCleanup(cls.server.shutdown)
-        cls.profile = tempfile.mkdtemp(prefix="brumelt-web-")
-        cls.addClassCleanup(shutil.rmtree, cls.profile, ignore_errors=True)
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium")
-        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--window-size=1024,800", f"--user-data-dir={cls.profile}"]:
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
-        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-        cls.addClassCleanup(cls.driver.quit)
-        cls.driver.set_script_timeout(30)
-        port = cls.server.server_address[1]
-        cls.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--record=/input.script")
+        cls.base, cls.server = serve(cls.addClassCleanup, cls.folder or page_folder)
+        cls.driver = browser(cls.addClassCleanup, cls.size, cls.touch)
+        cls.driver.get(cls.base + cls.address)
         wait_for("the first pictures", lambda: cls.frame() > 100)
         cls.canvas = cls.driver.find_element("id", "screen")
 
@@ -113,6 +84,18 @@ class Page(unittest.TestCase):
             with Image.open(shot) as image:
                 return image.size, image.convert("RGB").tobytes()
 
+    def last_press(self, button="L"):
+        """The recording's lines and the index of its last press of 'button'."""
+        lines = self.picture_now()[4].splitlines()
+        return lines, next(i for i in range(len(lines) - 1, -1, -1) if lines[i].endswith(" " + button))
+
+    def assert_fires(self, lines, press):
+        """The headless host hears the gun for the press at lines[press], and nothing without it."""
+        seconds = int(lines[press].split()[0]) / 70.086 + 0.5
+        without = "\n".join(lines[:press] + lines[press + 1:]) + "\n"
+        fired = self.headless_sound("\n".join(lines) + "\n", seconds) != self.headless_sound(without, seconds)
+        self.assertTrue(fired, "the press fires the gun (its sound)")
+
     def headless_sound(self, script, seconds):
         with tempfile.TemporaryDirectory() as tmp:
             wav = os.path.join(tmp, "out.wav")
@@ -120,6 +103,8 @@ class Page(unittest.TestCase):
             with open(wav, "rb") as f:
                 return f.read()
 
+
+class Page(PageCase):
     def test_1_the_page_shows_what_the_headless_host_shows_for_the_same_input(self):
         from selenium.webdriver.common.action_chains import ActionChains
         # a click into the page, a key past the title, "1" to play, then aim and shoot
@@ -150,17 +135,13 @@ class Page(unittest.TestCase):
             c.dispatchEvent(new PointerEvent('pointerdown', {...at, button: 0, buttons: 1}));
             c.dispatchEvent(new PointerEvent('pointerup', {...at, button: 0, buttons: 0}));""")
         time.sleep(0.3)
-        script = self.picture_now()[4]
-        lines = script.splitlines()
-        press = next(i for i in range(len(lines) - 1, -1, -1) if lines[i].endswith(" L"))
+        lines, press = self.last_press()
         when, _, x, y, _ = lines[press].split()
         self.assertEqual(lines[press + 1], f"{when} mouse {x} {y} -", "press and release at one frame start")
-        seconds = int(when) / 70.086 + 0.5
-        without = "\n".join(lines[:press] + lines[press + 2:]) + "\n"
-        fired = self.headless_sound(script, seconds) != self.headless_sound(without, seconds)
-        self.assertTrue(fired, "the quick click fires the gun (its sound)")
+        self.assert_fires(lines, press)
         wait_for("the shots' sound in the page's audio",
                  lambda: self.driver.execute_script("return Module.brumelt.soundBlocks > 0"))
+        self.assertEqual(self.driver.execute_script("return Module.brumelt.audioKind"), "AudioWorkletNode")
 
     def test_3_a_hidden_page_stops_the_clock(self):
         game = self.driver.current_window_handle
@@ -173,10 +154,50 @@ class Page(unittest.TestCase):
         time.sleep(1)
         self.assertGreater(self.frame() - after, 35, "the clock goes on when the page shows again")
 
-    def test_4_a_fatal_message_shows_in_the_page(self):
-        port = self.server.server_address[1]
+    def test_4_a_gamepad_aims_and_its_buttons_are_the_mouse_buttons_and_keys(self):
+        # a pad the page reads through the Gamepad API, its stick and buttons set by the test
+        self.driver.execute_script("""
+            const pad = {connected: true, axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false}))};
+            window.testPad = pad;
+            navigator.getGamepads = () => [pad];
+            window.dispatchEvent(new Event('gamepadconnected'));""")
+        pad = "window.testPad"
+
+        def pointer_x():
+            return int(self.last_event("mouse").split()[2])
+        self.driver.execute_script(f"{pad}.axes[0] = 0.1")  # inside the dead zone
+        time.sleep(0.3)
+        still = pointer_x()
+        time.sleep(0.3)
+        self.assertEqual(pointer_x(), still, "a stick at rest moves nothing")
+        self.driver.execute_script(f"{pad}.axes[0] = 1")
+        time.sleep(0.5)
+        self.driver.execute_script(f"{pad}.axes[0] = 0")
+        time.sleep(0.1)
+        moved = pointer_x() - still
+        x_range = 640  # the game's mouse range across the picture
+        # full lean: 1.2 picture heights a second, 0.9 picture widths
+        self.assertGreater(moved, 0.2 * x_range, "full lean for half a second moves the pointer right")
+        self.assertLess(moved, 0.7 * x_range)
+        for button, event in [(0, " L"), (1, " R"), (9, " key Enter"), (8, " key Esc")]:
+            with self.subTest(button=button):
+                before = self.picture_now()[4]
+                self.driver.execute_script(f"{pad}.buttons[{button}].pressed = true")
+                time.sleep(0.2)
+                self.driver.execute_script(f"{pad}.buttons[{button}].pressed = false")
+                time.sleep(0.2)
+                added = self.picture_now()[4][len(before):]
+                self.assertEqual(sum(line.endswith(event) for line in added.splitlines()), 1, added)
+                if button == 0:
+                    lines, press = self.last_press()
+                    self.assert_fires(lines, press)
+
+    def last_event(self, kind):
+        return next(line for line in reversed(self.picture_now()[4].splitlines()) if f" {kind} " in line)
+
+    def test_5_a_fatal_message_shows_in_the_page(self):
         # a data folder without the game's files: the page's /tmp, an empty folder here
-        self.driver.get(f"http://127.0.0.1:{port}/index.html?arg=--data=/tmp")
+        self.driver.get(self.base + "index.html?arg=--data=/tmp")
         code = wait_for("the program's end", lambda: self.driver.execute_script(
             "return Module.brumelt && Module.brumelt.exitCode !== null && [Module.brumelt.exitCode]"))
         shown = self.driver.find_element("id", "console")
@@ -190,8 +211,216 @@ class Page(unittest.TestCase):
         self.assertIn(expected.stdout.decode(), text)
 
 
+def differing(a, b):
+    """The share of the colour bytes that differ between two pictures of one size."""
+    return sum(x != y for x, y in zip(a, b)) / len(a)
+
+
+def score_region(rgb, w=320):
+    """The score's digits at the picture's top right."""
+    return b"".join(rgb[3 * (y * w + 232):3 * (y * w + 320)] for y in range(24, 52))
+
+
+class TouchPage(PageCase):
+    """A phone held sideways, a touch screen and nothing else: the whole game by taps."""
+    size, touch = "844,390", True
+    # where the marmots of the first level come out, as shares of the picture
+    holes = [(0.14, 0.38), (0.27, 0.43), (0.43, 0.37), (0.55, 0.5), (0.74, 0.53), (0.88, 0.48),
+             (0.72, 0.67), (0.39, 0.81)]
+
+    def tap(self, x, y):
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap_on(self, selector, seconds_after):
+        x, y = self.driver.execute_script(f"""
+            const r = document.querySelector('{selector}').getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];""")
+        self.tap(x, y)
+        time.sleep(seconds_after)
+
+    def tap_picture(self, fx, fy):
+        left, top, w, h = self.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", self.canvas)
+        self.tap(left + fx * w, top + fy * h)
+
+    def assert_as_headless(self, script=None):
+        """The page's picture now is the headless host's for the page's recording, at the same frame."""
+        w, h, frame, rgb, recorded = self.picture_now()
+        size, expected = self.headless_picture(script or recorded, frame)
+        self.assertEqual(size, (w, h))
+        self.assertEqual(differing(rgb, expected), 0, f"frame {frame} differs from the headless host's")
+        return rgb, recorded, frame
+
+    def without(self, script, button):
+        """The recording with every press of 'button' taken out."""
+        return "".join(line.replace(f" {button}\n", " -\n") for line in script.splitlines(True))
+
+    def test_1_taps_reach_the_first_level_score_and_leave_it(self):
+        shown = self.driver.execute_script("return getComputedStyle(document.getElementById('keys')).display")
+        self.assertNotEqual(shown, "none", "a touch screen shows the keys on screen")
+        self.tap_on("#keys button[data-code=Space]", 6)  # past the title, to the menu
+        type(self).menu = self.picture_now()[3]
+        self.tap_on("#keys button[data-code=Digit1]", 3)
+        for _ in range(8):
+            for fx, fy in self.holes:
+                self.tap_picture(fx, fy)
+                time.sleep(0.1)
+        rgb, recorded, frame = self.assert_as_headless()
+        for event in [" key Space\n", " key 1\n", " L\n"]:
+            self.assertIn(event, recorded, "the taps reached the machine")
+        _, unshot = self.headless_picture(self.without(recorded, "L"), frame)
+        self.assertNotEqual(score_region(rgb), score_region(unshot), "a tap on a marmot scores")
+        self.assertEqual(differing(rgb, unshot) < 0.5, True, "still in the first level")
+        self.tap_on("#right", 3)
+        rgb, recorded, frame = self.assert_as_headless()
+        self.assertIn(" R\n", recorded, "the right button is the mouse's right button")
+        _, stayed = self.headless_picture(self.without(recorded, "R"), frame)
+        self.assertGreater(differing(rgb, stayed), 0.5, "the right button leaves the level")
+
+    def test_2_taps_play_through_the_fourth_level_and_back_to_the_menu(self):
+        for _ in range(3):  # the second, third and fourth levels
+            self.tap_on("#right", 4)
+        self.tap_on("#keys button[data-code=Space]", 5)  # past the high scores
+        self.tap_on("#keys button[data-code=Space]", 5)  # past the credits
+        rgb, recorded, frame = self.assert_as_headless()
+        self.assertEqual(recorded.count(" R\n"), 4, "each level left with the right button")
+        self.assertLess(differing(rgb, self.menu), 0.05, "back at the menu")
+
+    def test_3_the_devices_own_keyboard_types_through_the_text_field(self):
+        from selenium.webdriver.common.keys import Keys
+        self.tap_on("#type", 0.2)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("id"), "typing", "the button opens the device's keyboard")
+        before = self.picture_now()[4]
+        field.send_keys("x7", Keys.BACKSPACE, Keys.ENTER)
+        time.sleep(0.3)
+        typed = [line.split(" ", 1)[1] for line in self.picture_now()[4][len(before):].splitlines()]
+        self.assertEqual(typed, ["key x", "key 7", "key Backspace", "key Enter"], "each key once, in order")
+        self.assertEqual(field.get_attribute("value"), "", "Enter empties the field")
+        # a phone's keyboard composing a word, correcting it, deleting in an empty field
+        for values, keys in [(["n", "na", "nam"], ["key n", "key a", "key m"]),
+                             (["teh", "the"], ["key t", "key e", "key h", "key Backspace", "key Backspace",
+                                               "key h", "key e"]),
+                             (["ab", ""], ["key a", "key b", "key Backspace", "key Backspace"])]:
+            with self.subTest(values=values):
+                field.send_keys(Keys.ENTER)  # each from an empty field
+                time.sleep(0.2)
+                before = self.picture_now()[4]
+                self.driver.execute_script("""
+                    for (const value of arguments[1])
+                        arguments[0].value = value, arguments[0].dispatchEvent(new InputEvent('input'));""",
+                                           field, values)
+                time.sleep(0.2)
+                typed = [line.split(" ", 1)[1] for line in self.picture_now()[4][len(before):].splitlines()]
+                self.assertEqual(typed, keys)
+        before = self.picture_now()[4]
+        field.send_keys(Keys.BACKSPACE)
+        time.sleep(0.2)
+        self.assertTrue(self.picture_now()[4][len(before):].endswith(" key Backspace\n"), "Backspace in an empty field")
+
+
+class Settings(PageCase):
+    """Sound, aspect and keys on screen stay in the page's storage; the address's words win."""
+    address = "index.html"
+
+    def page(self, address=""):
+        self.driver.get(self.base + "index.html" + address)
+        wait_for("the page's start", lambda: self.frame() > 10)
+        return self.driver.execute_script("""return [Module.arguments.includes('--nosound'),
+            !document.body.classList.contains('square'), document.body.classList.contains('keys')]""")
+
+    def choose(self, name, on):
+        self.driver.execute_script(f"""
+            const box = document.querySelector('#settings input[name={name}]');
+            if (box.checked !== {str(on).lower()}) box.click();""")
+
+    def test_settings_survive_a_reload_and_the_address_beats_them(self):
+        self.assertEqual(self.page(), [False, True, False], "sound, 4:3 and no keys on a desktop")
+        self.choose("aspect", False)
+        self.choose("keys", True)
+        self.choose("sound", False)  # the page starts again without its sound card
+        wait_for("the reload", lambda: self.driver.execute_script(
+            "return Module.arguments.includes('--nosound') && Module.calledRun"))
+        for address, expected in [("", [True, False, True]),
+                                  ("?arg=--sound&arg=--aspect", [False, True, True]),
+                                  ("?arg=--nosound&arg=--no-aspect", [True, False, True])]:
+            with self.subTest(address=address):
+                self.assertEqual(self.page(address), expected)
+        self.choose("aspect", True)
+        self.assertEqual(self.page("?arg=--no-aspect"), [True, False, True])
+        self.assertEqual(self.page(), [True, True, True], "the last choice is kept")
+
+
+class Offline(PageCase):
+    """One visit, then the page starts with the network gone; a new build replaces the kept one whole."""
+    address = "index.html"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="brumelt-page-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+        shutil.copytree(page_folder, cls.folder, dirs_exist_ok=True)
+        super().setUpClass()
+
+    def kept(self):
+        """The names of the caches the page's worker keeps, once it runs."""
+        wait_for("the worker", lambda: self.driver.execute_script(
+            "return Module.brumelt.worker && Module.brumelt.worker.active && Module.brumelt.worker.active.state === 'activated'"))
+        return self.driver.execute_async_script("caches.keys().then(arguments[0])")
+
+    def reload(self):
+        self.driver.refresh()
+        wait_for("the game's start", lambda: self.frame() > 100)
+        return self.driver.execute_script("return Module.brumelt.build || 'first'")
+
+    def version(self):
+        with open(os.path.join(self.folder, "sw.js")) as f:
+            return next(line.split("'")[1] for line in f if line.startswith("const version"))
+
+    def test_the_page_starts_offline_and_takes_a_new_build_whole(self):
+        first = self.version()
+        wait_for("the files kept", lambda: [n for n in self.kept() if n.endswith(" " + first)])
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.cut = True
+        self.assertEqual(self.reload(), "first")
+        self.driver.execute_script("Module.ccall('web_key', 'boolean', ['string', 'string'], ['Space', ' '])")
+        wait_for("the game playing offline", lambda: self.frame() > 300)
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.cut = False
+        # a rebuild: another script, then the build's last step again
+        with open(os.path.join(self.folder, "index.js"), "a") as f:
+            f.write("\nModule.brumelt.build = 'second';\n")
+        subprocess.run(["cmake", f"-DPAGE={self.folder}", f"-DWORKER={web_sources}/sw.js",
+                        "-P", f"{web_sources}/finish_page.cmake"], check=True, capture_output=True)
+        second = self.version()
+        self.assertNotEqual(first, second, "a new build is a new version")
+        game = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")  # another page of the folder, open meanwhile
+        self.driver.get(self.base + "index.html")
+        wait_for("the other page's start", lambda: self.frame() > 100)
+        other = self.driver.current_window_handle
+        self.driver.switch_to.window(game)
+        self.assertEqual(self.reload(), "first", "the page that finds the new build still runs the old one whole")
+        waiting = "return Module.brumelt.worker && !!Module.brumelt.worker.waiting"
+        wait_for("the new build fetched", lambda: self.driver.execute_script(waiting))
+        time.sleep(1)
+        self.assertTrue(self.driver.execute_script(waiting), "no taking over while another page is open")
+        self.assertIn(first, " ".join(self.kept()))
+        self.driver.switch_to.window(other)
+        self.driver.close()
+        self.driver.switch_to.window(game)
+        self.assertEqual(self.reload(), "first")
+        wait_for("the new build kept, the old one dropped", lambda: self.kept() == [n for n in self.kept() if n.endswith(" " + second)] != [])
+        self.server.cut = True
+        self.assertEqual(self.reload(), "second", "the next visit runs the new build")
+
+
 if __name__ == "__main__":
-    page_folder, headless_program = sys.argv[1], sys.argv[2]
+    page_folder, headless_program, web_sources = sys.argv[1:4]
     why = missing_tools()
     if why:
         print(f"web page test skipped: {why}")

@@ -1,0 +1,26 @@
+# The last step of a page's build, run in its folder (cmake -DPAGE=folder
+# -DWORKER=sw.js template -P finish_page.cmake): the service worker with the
+# list of the folder's files and a version made from their contents, then a
+# gzip copy beside each file that compresses well, for servers that offer them.
+file(GLOB names RELATIVE ${PAGE} ${PAGE}/*)
+list(FILTER names EXCLUDE REGEX "(^sw\\.js|\\.gz)$")
+list(SORT names)
+set(sums "")
+set(files "'./'")
+foreach(name ${names})
+  file(SHA256 ${PAGE}/${name} sum)
+  string(APPEND sums "${name} ${sum}\n")
+  string(APPEND files ", '${name}'")
+endforeach()
+string(SHA256 version "${sums}")
+string(SUBSTRING ${version} 0 16 version)
+configure_file(${WORKER} ${PAGE}/sw.js @ONLY)
+file(GLOB packed ${PAGE}/*.gz)
+if(packed)
+  file(REMOVE ${packed})
+endif()
+foreach(name ${names} sw.js)
+  if(name MATCHES "\\.(html|js|wasm|data|webmanifest)$")
+    execute_process(COMMAND gzip -9 -n -k -f ${PAGE}/${name} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
