@@ -29,8 +29,7 @@ bool Inbox::start(int fd, Accept accept) {
 void Inbox::take(std::vector<datagram>& out) {
     if (!waiting_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (datagram& d : queue_) out.push_back(std::move(d));
-    queue_.clear();
+    queue_.drain(out);
     waiting_.store(false, std::memory_order_release);
 }
 
@@ -48,8 +47,7 @@ void Inbox::run(int fd) {
             if (n < 0) break;
             if (!accept_(buffer, std::size_t(n), from)) continue;
             std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.size() >= limit) continue;
-            queue_.emplace_back(buffer, buffer + n);
+            queue_.push(datagram(buffer, buffer + n), 0);
             waiting_.store(true, std::memory_order_release);
         }
     }

@@ -1,18 +1,19 @@
 // Where a link's datagrams wait until the driver looks: a thread takes them
 // off the socket as they come and keeps those the link accepts (so that a
-// flood of anything else costs the program nothing); the machine's thread
-// takes them over at its next look.
+// flood of anything else costs the program nothing), each sender's newest
+// few (so that a flood of well-formed packets crowds out no one else's);
+// the machine's thread takes them over at its next look.
 #pragma once
 #include <netinet/in.h>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "pc/internal/guard.h"
+#include "pc/internal/ipx_fair.h"
 #include "pc/machine/network.h"
 
 namespace pc {
@@ -26,18 +27,17 @@ public:
     // inbox is gone); false when no thread can be started.
     bool start(int fd, Accept accept);
     bool started() const { return thread_.joinable(); }
-    // Appends what was kept since the last call, oldest first.
+    // Appends what was kept since the last call, each sender's oldest first.
     void take(std::vector<datagram>& out);
 
 private:
     void run(int fd);
 
-    static constexpr std::size_t limit = 512;  // then the newest are dropped
     Accept accept_;
     int stop_[2] = {-1, -1};
     std::thread thread_;
     std::mutex mutex_;
-    std::deque<datagram> queue_;
+    FairQueue queue_;
     std::atomic<bool> waiting_{false};
 };
 

@@ -42,8 +42,8 @@ public:
     virtual void release(word socket) = 0;
     // One packet, header filled, to every other station.
     virtual void send(const byte* packet, std::size_t size) = 0;
-    // Appends what arrived since the last call, oldest first: anything,
-    // from anyone; the driver sorts it out.
+    // Appends what arrived since the last call, each sender's oldest first:
+    // anything, from anyone; the driver sorts it out.
     virtual void receive(std::vector<datagram>& out) = 0;
 };
 
