@@ -36,7 +36,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace reel {
 
 constexpr double hz = 70.086;
 constexpr int port = 13330;
@@ -45,9 +45,9 @@ struct trou {
 };
 constexpr trou trous[7] = {{250, 73}, {278, 152}, {180, 133}, {110, 81}, {17, 180}, {302, 24}, {150, 133}};
 
-int frame(double seconds) { return int(std::lround(seconds * hz)); }
+inline int frame(double seconds) { return int(std::lround(seconds * hz)); }
 
-bool sh(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool sh(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // What the listener heard of one player, in order, with the driver log's
 // digest of each packet.
@@ -419,6 +419,8 @@ protected:
     // Frames a second each station keeps; a window on a virtual X server
     // also pays for its picture in software.
     double ips_min = 60;
+    // What the network itself adds to a record's way (a server far away).
+    double retard_reseau_ms = 0;
     void match(int n, double fin, const std::string& titre, int perte = 0, bool points = true,
                std::vector<std::string> captures = {}) {
         const std::vector<std::string> options;
@@ -506,7 +508,7 @@ protected:
         // a record is used in the receiver's first frame after it came: less
         // than a frame, or a hair more when the two stations' frames start
         // together and it just misses one
-        EXPECT_LT(mediane(m.delais_ms), 1000 / hz + 2.0);
+        EXPECT_LT(mediane(m.delais_ms), 1000 / hz + 2.0 + retard_reseau_ms);
         for (double f : m.ips) EXPECT_GT(f, ips_min) << "frame rate held";
     }
 };
@@ -525,4 +527,6 @@ protected:
     }
 };
 
-}  // namespace
+}  // namespace reel
+
+using namespace reel;
