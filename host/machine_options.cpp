@@ -71,7 +71,11 @@ void take(MachineOptions& o, const std::string& word) {
             throw OptionError("machine option --time: 0 to " + std::to_string(max_calendar));
         return;
     }
-    if (name == "--realtime") return flag(o.realtime, true);
+    if (name == "--realtime") {
+        flag(o.realtime, true);
+        o.headless = true;  // there is no window to pace: the window keeps real time anyway
+        return;
+    }
     if (name == "--ipx") {
         using I = MachineOptions::Ipx;
         if (value == "lan")
@@ -177,7 +181,8 @@ const char* machine_options_help() {
            "  --grab              keep the pointer in the window and read relative motion\n"
            "                      (Ctrl+F10 releases it and takes it again)\n"
            "  --captures=DIR      the folder of F12's screenshots\n"
-           "  --realtime          headless, but paced to real time (for network play)\n"
+           "  --realtime          headless (it implies --headless), but paced to real\n"
+           "                      time (for network play)\n"
            "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
            "                      on the local network; the window's default), local\n"
            "                      (this computer's stations only), virtual (alone on a\n"

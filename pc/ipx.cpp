@@ -49,6 +49,7 @@
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/ipx_fair.h"
+#include "pc/internal/ipx_registration.h"
 #include "pc/internal/ipx.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/network.h"
@@ -147,19 +148,13 @@ std::uint64_t real_ns() {
             .count());
 }
 
-std::string node_text(const ipx_node& n) {
-    char s[18];
-    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X%02X", n[0], n[1], n[2], n[3], n[4], n[5]);
-    return s;
-}
-
 void log_used(dword ecb) {
     auto it = drv.filled.find(ecb);
     if (it == drv.filled.end()) return;
     if (drv.log)
         std::fprintf(drv.log, "U %llu %llu %016llx %s\n", (unsigned long long)real_ns(),
                      (unsigned long long)frame_count(), (unsigned long long)it->second.first,
-                     node_text(it->second.second).c_str());
+                     node_hex(it->second.second).c_str());
     drv.filled.erase(it);
 }
 

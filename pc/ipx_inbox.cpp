@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace pc {
 
@@ -33,11 +34,26 @@ void Inbox::take(std::vector<datagram>& out) {
     waiting_.store(false, std::memory_order_release);
 }
 
+void Inbox::every(int ms, std::function<void()> f) {
+    tick_ms_ = ms;
+    tick_ = std::move(f);
+}
+
 void Inbox::run(int fd) {
+    using clock = std::chrono::steady_clock;
     byte buffer[2048];
     pollfd p[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    auto next = clock::now() + std::chrono::milliseconds(tick_ms_);
     for (;;) {
-        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
+        int wait = -1;
+        if (tick_) {
+            if (clock::now() >= next) {
+                tick_();
+                next = clock::now() + std::chrono::milliseconds(tick_ms_);
+            }
+            wait = int(std::chrono::duration_cast<std::chrono::milliseconds>(next - clock::now()).count()) + 1;
+        }
+        if (::poll(p, 2, wait) < 0 && errno != EINTR) return;
         if (p[1].revents) return;
         for (;;) {
             sockaddr_in from{};

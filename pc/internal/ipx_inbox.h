@@ -26,6 +26,8 @@ public:
     // Starts taking datagrams off fd (the caller keeps it open until the
     // inbox is gone); false when no thread can be started.
     bool start(int fd, Accept accept);
+    // Before start: f runs on the inbox's thread every 'ms' milliseconds.
+    void every(int ms, std::function<void()> f);
     bool started() const { return thread_.joinable(); }
     // Appends what was kept since the last call, each sender's oldest first.
     void take(std::vector<datagram>& out);
@@ -34,6 +36,8 @@ private:
     void run(int fd);
 
     Accept accept_;
+    std::function<void()> tick_;
+    int tick_ms_ = 0;
     int stop_[2] = {-1, -1};
     std::thread thread_;
     std::mutex mutex_;

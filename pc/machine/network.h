@@ -77,6 +77,11 @@ std::shared_ptr<IpxLink> lan_link(const LanOptions& options);
 struct TunnelOptions {
     std::string host;
     word port = 213;
+    // A keepalive goes to the server this often, so that a router on the
+    // way keeps its mapping open (they expire after some 30 s of silence):
+    // an empty packet to this station's echo socket, which the server sends
+    // back and the link drops.
+    int keepalive_ms = 5000;
 };
 std::shared_ptr<IpxLink> tunnel_link(const TunnelOptions& options);
 

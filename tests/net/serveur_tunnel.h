@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -45,7 +46,15 @@ public:
         fd_ = -1;
     }
     word port() const { return port_; }
+    // From now on it answers a registration with this node instead.
+    void donne(const std::array<byte, 6>& noeud) {
+        std::lock_guard<std::mutex> l(m_);
+        donne_ = noeud;
+        impose_ = true;
+    }
     int inscriptions() const { return inscriptions_; }
+    // Empty packets to the echo socket of a client, forwarded as any other.
+    int echos() const { return echos_; }
 
     // A ping to the echo socket of every client, as some servers send.
     void ping() {
@@ -87,6 +96,7 @@ private:
                 clients_.push_back(de);
                 byte r[30] = {0xFF, 0xFF, 0, 30};
                 noeud(r + 10, de);
+                if (impose_) std::memcpy(r + 10, donne_.data(), 6);
                 r[17] = 2;
                 r[21] = 1;  // the server's network
                 sockaddr_in moi{};
@@ -97,6 +107,7 @@ private:
                 ::sendto(fd_, r, sizeof r, 0, reinterpret_cast<sockaddr*>(&de), sizeof de);
                 continue;
             }
+            if (n == 30 && b[16] == 0 && b[17] == 2) ++echos_;
             const bool tous = b[10] == 0xFF && b[11] == 0xFF && b[12] == 0xFF && b[13] == 0xFF;
             for (const sockaddr_in& c : clients_) {
                 if (tous ? meme(b + 22, c) : !meme(b + 10, c)) continue;
@@ -119,6 +130,8 @@ private:
     int perdues_;
     bool repond_;
     std::chrono::milliseconds retard_;
+    std::array<byte, 6> donne_{};
+    bool impose_ = false;
     struct Du {
         std::chrono::steady_clock::time_point quand;
         sockaddr_in a;
@@ -127,6 +140,7 @@ private:
     std::deque<Du> dus_;  // forwarded packets, in the order they are due
     std::atomic<bool> fini_{false};
     std::atomic<int> inscriptions_{0};
+    std::atomic<int> echos_{0};
     std::mutex m_;
     std::vector<sockaddr_in> clients_;
     std::thread fil_;
