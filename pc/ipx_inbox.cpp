@@ -27,7 +27,13 @@ bool Inbox::start(int fd, Accept accept) {
     return true;
 }
 
-void Inbox::take(std::vector<datagram>& out) {
+void Mailbox::put(datagram d) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push(std::move(d), 0);
+    waiting_.store(true, std::memory_order_release);
+}
+
+void Mailbox::take(std::vector<datagram>& out) {
     if (!waiting_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.drain(out);
@@ -62,9 +68,7 @@ void Inbox::run(int fd) {
                                          &len);
             if (n < 0) break;
             if (!accept_(buffer, std::size_t(n), from)) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push(datagram(buffer, buffer + n), 0);
-            waiting_.store(true, std::memory_order_release);
+            mailbox_.put(datagram(buffer, buffer + n));
         }
     }
 }

@@ -18,6 +18,20 @@
 
 namespace pc {
 
+// Packets handed from a link's thread to the machine's: each sender's
+// newest few wait.
+class Mailbox {
+public:
+    void put(datagram d);
+    // Appends what was kept since the last call, each sender's oldest first.
+    void take(std::vector<datagram>& out);
+
+private:
+    std::mutex mutex_;
+    FairQueue queue_;
+    std::atomic<bool> waiting_{false};
+};
+
 class Inbox {
 public:
     // Called on the inbox's thread for each datagram that comes.
@@ -30,7 +44,7 @@ public:
     void every(int ms, std::function<void()> f);
     bool started() const { return thread_.joinable(); }
     // Appends what was kept since the last call, each sender's oldest first.
-    void take(std::vector<datagram>& out);
+    void take(std::vector<datagram>& out) { mailbox_.take(out); }
 
 private:
     void run(int fd);
@@ -40,9 +54,7 @@ private:
     int tick_ms_ = 0;
     int stop_[2] = {-1, -1};
     std::thread thread_;
-    std::mutex mutex_;
-    FairQueue queue_;
-    std::atomic<bool> waiting_{false};
+    Mailbox mailbox_;
 };
 
 }  // namespace pc

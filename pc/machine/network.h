@@ -3,11 +3,11 @@
 // the driver through 2Fh/7A00h and its far entry point.
 //
 // The driver (pc/ipx.cpp) does everything a DOS IPX driver does with the
-// program's blocks and fragments; a link only moves whole packets. Three
-// links exist: the local network (UDP broadcasts, one packet a datagram),
-// this computer alone (the same on the loopback broadcast only), a tunnel
-// server on the internet, and a virtual network inside one process for
-// deterministic tests.
+// program's blocks and fragments; a link only moves whole packets. The
+// links: the local network (UDP broadcasts, one packet a datagram), this
+// computer alone (the same on the loopback broadcast only), a tunnel server
+// on the internet, a room of a WebSocket relay, and a virtual network
+// inside one process for deterministic tests.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -84,6 +84,19 @@ struct TunnelOptions {
     int keepalive_ms = 5000;
 };
 std::shared_ptr<IpxLink> tunnel_link(const TunnelOptions& options);
+
+// A room of a WebSocket relay (ws://HOST:PORT/ipx/ROOM, or wss:// with TLS),
+// as the players of old IPX games in web pages meet: the same packets as
+// the tunnel servers', one binary message each; the node is the one the
+// relay gives. A relay that goes away is said once on the standard error.
+struct RelayOptions {
+    bool tls = false;
+    std::string host;
+    word port = 80;
+    std::string path;  // /ipx/ROOM
+    int keepalive_ms = 5000;
+};
+std::shared_ptr<IpxLink> relay_link(const RelayOptions& options);
 
 // A network inside this process: each station's packets reach every other
 // station at its next look, in the order sent. Nothing is lost unless asked.
