@@ -68,6 +68,11 @@ inline std::string digest_de(const byte* p, std::size_t n) {
 class Stations : public ::testing::Test {
 protected:
     std::string tunnel;  // host:port of a tunnel server; empty: the local network
+    int relais = 0;      // or the port of a WebSocket relay on the loopback, for its room 'salle'
+    std::string salle = "match";
+    std::string url_relais(const std::string& s) const {
+        return "ws://127.0.0.1:" + std::to_string(relais) + "/ipx/" + s;
+    }
     std::string ecran;   // an X display: windows on this computer's loopback instead
     int port_local = 0;
     std::string prefixe = "bn" + std::to_string(::getpid()) + "_";
@@ -197,6 +202,22 @@ protected:
     // of it; and a station of the local network on this computer, which
     // must hear nothing of them.
     std::atomic<int> entendus_du_lan{0};
+    // The same through the relay: one more station of the room, and one of
+    // another room, which must hear nothing.
+    void ecoute_relais() {
+        auto ici = [this](const std::string& s) {
+            pc::RelayOptions o;
+            o.host = "127.0.0.1";
+            o.port = word(relais);
+            o.path = "/ipx/" + s;
+            auto l = pc::relay_link(o);
+            std::string pourquoi;
+            EXPECT_TRUE(l->start(pourquoi)) << pourquoi;
+            return l;
+        };
+        ecoute_lien(ici(salle), ici(salle + "-ailleurs"));
+    }
+
     void ecoute_tunnel() {
         pc::TunnelOptions o;
         o.host = "127.0.0.1";
@@ -266,7 +287,10 @@ protected:
                         {"--ipx=local", "--ipx-port=" + std::to_string(port_local), "--nosound", "--scale=1"});
         else
             mots.insert(mots.end(),
-                        {"--headless", "--realtime", tunnel.empty() ? "--ipx=lan" : "--ipx=tunnel:" + tunnel});
+                        {"--headless", "--realtime",
+                         relais    ? "--ipx=" + url_relais(salle)
+                         : tunnel.empty() ? "--ipx=lan"
+                                          : "--ipx=tunnel:" + tunnel});
         mots.insert(mots.end(), options.begin(), options.end());
         std::vector<std::pair<std::string, std::string>> env;
         // the X and Mesa libraries keep allocations past their end
@@ -426,6 +450,8 @@ protected:
         const std::vector<std::string> options;
         if (!ecran.empty())
             ecoute_lien(oreille_locale(word(port_local)), nullptr);
+        else if (relais)
+            ecoute_relais();
         else if (tunnel.empty())
             ecoute(ordinateur("oreille", 100));
         else
@@ -437,7 +463,7 @@ protected:
         std::vector<std::string> ns;
         std::vector<std::vector<std::string>> o(n, options);
         for (int k = 0; k < n; ++k) {
-            ns.push_back(tunnel.empty() && ecran.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "");
+            ns.push_back(tunnel.empty() && !relais && ecran.empty() ? ordinateur("s" + std::to_string(k), 1 + k) : "");
             if (!ecran.empty()) o[k].push_back("--station=" + std::to_string(k));
             if (perte > 0) {
                 // a share of what leaves each station is lost on the wire; this
