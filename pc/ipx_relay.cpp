@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -22,19 +21,19 @@
 
 #include "pc/internal/ipx_inbox.h"
 #include "pc/internal/ipx_registration.h"
+#include "pc/internal/ipx_relay_session.h"
 #include "pc/machine/network.h"
 
 namespace pc {
 namespace {
 
-constexpr std::size_t packet_size = 82;
 constexpr std::size_t max_message = 2048;
 constexpr std::size_t max_queued = 64;  // sends waiting for the connection
 constexpr int answer_ms = 3000;         // to connect and be answered
 
 class RelayLink : public IpxLink {
 public:
-    explicit RelayLink(RelayOptions o) : o_(std::move(o)) {}
+    explicit RelayLink(RelayOptions o) : o_(std::move(o)), session_(o_) {}
 
     ~RelayLink() override {
         if (!ctx_) return;
@@ -69,32 +68,30 @@ public:
         c.ssl_connection = o_.tls ? LCCSCF_USE_SSL : 0;
         c.pwsi = &wsi_;
         if (!lws_client_connect_via_info(&c)) {
-            why = "IPX relay: cannot reach " + url() + " (no connection)";
+            why = "IPX relay: cannot reach " + session_.url() + " (no connection)";
             return false;
         }
         thread_ = std::thread([this] {
             while (!stop_) lws_service(ctx_, 0);
         });
         std::unique_lock<std::mutex> lock(m_);
-        cv_.wait_for(lock, std::chrono::milliseconds(answer_ms), [this] { return state_ != State::connecting; });
-        switch (state_) {
-        case State::joined: return true;
-        case State::connecting:
-        case State::open: why = "IPX relay: no answer from " + url(); return false;
-        case State::failed:
-        case State::gone: why = "IPX relay: cannot reach " + url() + " (" + failure_ + ")"; return false;
-        }
-        return false;
+        cv_.wait_for(lock, std::chrono::milliseconds(answer_ms), [this] {
+            return session_.state() != State::connecting && session_.state() != State::open;
+        });
+        return session_.result(why);
     }
 
-    ipx_node node() override { return node_; }
+    ipx_node node() override {
+        std::lock_guard<std::mutex> lock(m_);
+        return session_.node();
+    }
     bool claim(word socket) override { return claims_.insert(socket).second; }
     void release(word socket) override { claims_.erase(socket); }
 
     void send(const byte* packet, std::size_t size) override {
         {
             std::lock_guard<std::mutex> lock(m_);
-            if (state_ != State::joined || out_.size() >= max_queued) return;
+            if (session_.state() != State::joined || out_.size() >= max_queued) return;
             out_.emplace_back(packet, packet + size);
         }
         lws_cancel_service(ctx_);  // the thread then asks to write
@@ -103,11 +100,7 @@ public:
     void receive(std::vector<datagram>& out) override { mailbox_.take(out); }
 
 private:
-    enum class State { connecting, open, joined, failed, gone };
-
-    std::string url() const {
-        return std::string(o_.tls ? "wss://" : "ws://") + o_.host + ":" + std::to_string(o_.port) + o_.path;
-    }
+    using State = RelaySession::State;
 
     static int callback(lws* wsi, lws_callback_reasons reason, void*, void* in, std::size_t len) {
         auto* self = static_cast<RelayLink*>(lws_context_user(lws_get_context(wsi)));
@@ -129,23 +122,14 @@ private:
     // On the link's thread from here on.
     void opened() {
         std::lock_guard<std::mutex> lock(m_);
-        state_ = State::open;
-        const auto r = registration();
+        const auto r = session_.opened();
         out_.emplace_back(r.begin(), r.end());
         lws_callback_on_writable(wsi_);
     }
 
     void ended(const std::string& why) {
         std::lock_guard<std::mutex> lock(m_);
-        if (state_ == State::joined) {
-            // the program goes on, alone: said once
-            std::fprintf(stderr, "machine: IPX relay %s went away (%s): nothing more arrives\n", url().c_str(),
-                         why.c_str());
-            state_ = State::gone;
-        } else if (state_ != State::gone) {
-            failure_ = why;
-            state_ = State::failed;
-        }
+        session_.ended(why);
         wsi_ = nullptr;
         out_.clear();
         cv_.notify_all();
@@ -155,25 +139,10 @@ private:
         if (lws_is_first_fragment(wsi)) piece_.clear();
         if (piece_.size() + len <= max_message) piece_.insert(piece_.end(), data, data + len);
         if (!lws_is_final_fragment(wsi)) return;
-        datagram d;
-        d.swap(piece_);
-        if (!lws_frame_is_binary(wsi)) return;
         std::lock_guard<std::mutex> lock(m_);
-        if (state_ == State::open) {
-            const Answer a = read_answer(d.data(), d.size(), node_);
-            if (a == Answer::other) return;
-            if (a == Answer::bad_node) {
-                failure_ = "it gave the node " + node_hex(node_) + ", which no station can have";
-                state_ = State::failed;
-                cv_.notify_all();
-                return;
-            }
-            state_ = State::joined;
-            schedule_keepalive();
-            cv_.notify_all();
-        } else if (state_ == State::joined && d.size() == packet_size) {
-            mailbox_.put(std::move(d));
-        }
+        if (!session_.message(piece_.data(), piece_.size(), lws_frame_is_binary(wsi), mailbox_)) return;
+        if (session_.state() == State::joined) schedule_keepalive();
+        cv_.notify_all();
     }
 
     int writable(lws* wsi) {
@@ -204,8 +173,8 @@ private:
         lws_sul_schedule(ctx_, 0, &keepalive_.sul, [](lws_sorted_usec_list_t* sul) {
             RelayLink* self = reinterpret_cast<Timer*>(sul)->self;
             std::lock_guard<std::mutex> lock(self->m_);
-            if (self->state_ != State::joined) return;
-            const auto k = keepalive(self->node_);
+            if (self->session_.state() != State::joined) return;
+            const auto k = keepalive(self->session_.node());
             self->out_.emplace_back(k.begin(), k.end());
             lws_callback_on_writable(self->wsi_);
             self->schedule_keepalive();
@@ -219,9 +188,7 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex m_;
     std::condition_variable cv_;
-    State state_ = State::connecting;
-    std::string failure_;
-    ipx_node node_{};
+    RelaySession session_;
     std::deque<datagram> out_;
     datagram piece_;  // of the message coming
     struct Timer {
