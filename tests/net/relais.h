@@ -26,11 +26,9 @@ public:
         ::close(entree[0]);
         ::close(sortie[1]);
         entree_ = entree[1];
-        if (FILE* f = ::fdopen(sortie[0], "r")) {
-            int p = 0;
-            if (std::fscanf(f, "%d", &p) == 1) port_ = p;
-            std::fclose(f);
-        }
+        sortie_ = ::fdopen(sortie[0], "r");
+        int p = 0;
+        if (sortie_ && std::fscanf(sortie_, "%d", &p) == 1) port_ = p;
     }
     ~Relais() { arrete(); }
     // Gone: its connections closed, its port too.
@@ -39,6 +37,14 @@ public:
         entree_ = -1;
         if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
+        if (sortie_) std::fclose(sortie_);
+        sortie_ = nullptr;
+    }
+    // The keepalives it has had so far.
+    int echos() {
+        int n = -1;
+        if (entree_ >= 0 && ::write(entree_, "\n", 1) == 1 && std::fscanf(sortie_, "%d", &n) != 1) n = -1;
+        return n;
     }
     int port() const { return port_; }
     std::string url(const std::string& salle) const {
@@ -48,5 +54,6 @@ public:
 private:
     pid_t pid_ = -1;
     int entree_ = -1;
+    FILE* sortie_ = nullptr;
     int port_ = 0;
 };

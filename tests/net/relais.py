@@ -5,7 +5,9 @@ packet to a node starting FFFFFFFF goes to every other connection of the
 room, any other to the connection of its node; nothing else is looked at.
 
 Prints its port on the first line, then serves until its standard input
-closes. --mute: it accepts connections and answers nothing."""
+closes; for each line it reads it prints how many empty packets to a
+client's echo socket (keepalives) it has had. --mute: it accepts
+connections and answers nothing."""
 import asyncio
 import logging
 import socket
@@ -17,6 +19,7 @@ import websockets
 rooms = {}  # name -> {node: connection}
 logging.getLogger("websockets").setLevel(logging.CRITICAL)  # a client that just goes is no news
 mute = "--mute" in sys.argv
+echoes = 0
 
 
 def node_of(address):
@@ -36,9 +39,13 @@ async def serve(ws, path):
     own = node_of(ws.local_address)
     try:
         async for m in ws:
+            global echoes
             if mute or not isinstance(m, bytes) or len(m) < 30:
                 continue
-            if len(m) == 30 and m[16:18] == b"\0\2" and m[10:16] == bytes(6):
+            registration = m[10:16] == bytes(6)
+            if len(m) == 30 and m[16:18] == b"\0\2" and not registration:
+                echoes += 1
+            if len(m) == 30 and m[16:18] == b"\0\2" and registration:
                 await ws.send(b"\xff\xff\x00\x1e\x00\x00" + bytes(4) + node + b"\0\2" + b"\0\0\0\1" + own + b"\0\2")
                 continue
             if m[10:14] == b"\xff" * 4:
@@ -61,7 +68,8 @@ async def main():
     async with websockets.serve(serve, "127.0.0.1", 0, subprotocols=["binary"]) as server:
         print(server.sockets[0].getsockname()[1], flush=True)
         loop = asyncio.get_running_loop()
-        await loop.run_in_executor(None, sys.stdin.read)
+        while await loop.run_in_executor(None, sys.stdin.readline):
+            print(echoes, flush=True)
 
 
 asyncio.run(main())

@@ -90,6 +90,24 @@ TEST(Relay, AMissingOrMuteRelayEndsTheStartUpWithOneLine) {
     }
 }
 
+// Idle for a minute of a player's time, scaled 60 times: a keepalive every
+// 5 s becomes one every 83 ms; the relay sends it back, and the link drops it.
+TEST(Relay, AnIdleLinkSendsItsKeepalivesAtItsPace) {
+    Relais relais;
+    auto o = salle(relais.port(), "a");
+    o.keepalive_ms = 83;
+    auto l = pc::relay_link(o);
+    std::string pourquoi;
+    ASSERT_TRUE(l->start(pourquoi)) << pourquoi;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const int n = relais.echos();
+    EXPECT_GE(n, 11);
+    EXPECT_LE(n, 13);
+    std::vector<pc::datagram> recu;
+    l->receive(recu);
+    EXPECT_TRUE(recu.empty()) << "what came back stays in the link";
+}
+
 class ParRelais : public Reseau {
 protected:
     Relais relais;
