@@ -97,8 +97,8 @@ protected:
 // players, or send all they can from one node.
 TEST_P(Inondation, EveryHitIsTakenUnderAFloodOfRecords) {
     const int prises = GetParam();
-    inonde_de_records(ordinateur("flot", 200), 200, prises, en_match(1) - 0.5, 15.0 - en_match(1));
-    match(2, 15.0, "two stations under a flood of records from " + std::to_string(prises) + " sockets", 0, false);
+    inonde_de_records(ordinateur("flot", 200), 200, prises, en_match(1) - 0.5, 17.0 - en_match(1));
+    match(2, 17.0, "two stations under a flood of records from " + std::to_string(prises) + " sockets", 0, false);
     chaque_coup_pris();
 }
 
