@@ -19,8 +19,11 @@ class FairQueue {
 public:
     static constexpr std::size_t per_sender = 4;
     static constexpr std::size_t max_senders = 256;
-    // A packet that waits longer than this many frames is stale: gone.
-    static constexpr std::uint64_t max_wait = 8;
+    // A packet that waits longer than this many frames is stale: gone. So
+    // is one of an earlier frame when a newer one of its sender comes:
+    // where the blocks are just enough (four players) a late packet would
+    // otherwise leave every later one of its sender late too.
+    static constexpr std::uint64_t max_wait = 1;
     // A sender's rate: each packet adds 'one', each frame takes away a
     // sixteenth, so that one packet a frame stays near 16 'one'. A steady
     // sender sends at most two a frame (the game sends one): more is a flood.

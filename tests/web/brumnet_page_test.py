@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""brumnet's page in headless Chromium and a headless brumnet of this build in
-one room of the tests' WebSocket relay: they play a match and hit each
-other; a client of another room hears nothing. Without an address for the
+"""brumnet's page in headless Chromium and a brumnet of this build (headless,
+then a window on a virtual X server) in one room of the tests' WebSocket
+relay: they play a match and hit each other; a client of another room hears
+nothing. Without an address for the
 relay the page asks for one.
 
     brumnet_page_test.py PAGE_FOLDER BRUMNET RELAY_SCRIPT
@@ -158,19 +159,37 @@ class Match(unittest.TestCase):
                  self.driver.execute_script("return document.getElementById('console').textContent"))
 
     def test_2_a_page_and_a_native_station_play_a_match_in_one_room(self):
+        self.match_with(["--headless", "--realtime"], {}, "match")
+
+    def test_3_a_page_and_a_native_window_play_a_match_in_one_room(self):
+        if not shutil.which("Xvfb"):
+            self.skipTest("no Xvfb here: the window is not opened")
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=[write])
+        os.close(write)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        with os.fdopen(read) as f:
+            display = ":" + f.readline().strip()
+        # the X and Mesa libraries keep allocations past their end
+        self.match_with(["--nosound", "--scale=1"], {"DISPLAY": display, "LSAN_OPTIONS": "detect_leaks=0"},
+                        "fenetre")
+
+    def match_with(self, native_options, native_env, room):
         from selenium.webdriver.common.action_chains import ActionChains
-        listener = Listener(self.relay_url("match"))
-        elsewhere = Listener(self.relay_url("ailleurs"))
+        listener = Listener(self.relay_url(room))
+        elsewhere = Listener(self.relay_url(room + "-ailleurs"))
         with tempfile.TemporaryDirectory() as tmp:
             script = os.path.join(tmp, "native.script")
             with open(script, "w") as f:
                 f.write(native_script("NATIF", 24.0, 44.0))
-            native = subprocess.Popen([brumnet, "--headless", "--realtime", f"--ipx={self.relay_url('match')}",
+            native = subprocess.Popen([brumnet, *native_options, f"--ipx={self.relay_url(room)}",
                                        f"--play={script}", "--seconds=50"], stdout=subprocess.PIPE,
-                                      stderr=subprocess.STDOUT)
+                                      stderr=subprocess.STDOUT, env={**os.environ, **native_env})
             started = time.monotonic()
             try:
-                self.driver.get(self.page_url(f"?arg=--ipx={self.relay_url('match')}"))
+                self.driver.get(self.page_url(f"?arg=--ipx={self.relay_url(room)}"))
                 canvas = wait_for("the page's picture", lambda: self.driver.find_elements("id", "screen"))[0]
                 wait_for("the program", lambda: self.driver.execute_script(
                     "return Module.calledRun && Module._web_frame() > 70"))
