@@ -19,8 +19,7 @@ void FairQueue::push(datagram d, std::uint64_t frame) {
     Sender& s = senders_[from];
     s.heard = ++pushes_;
     s.rate += one;
-    while (!s.waiting.empty() && (s.waiting.size() >= per_sender || s.waiting.front().frame < frame))
-        s.waiting.pop_front();
+    if (s.waiting.size() >= per_sender) s.waiting.pop_front();
     s.waiting.push_back({std::move(d), frame});
 }
 

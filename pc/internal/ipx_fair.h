@@ -17,12 +17,12 @@ namespace pc {
 
 class FairQueue {
 public:
-    static constexpr std::size_t per_sender = 4;
+    // A program that stalls for some frames still finds what came meanwhile.
+    static constexpr std::size_t per_sender = 8;
     static constexpr std::size_t max_senders = 256;
-    // A packet that waits longer than this many frames is stale: gone. So
-    // is one of an earlier frame when a newer one of its sender comes:
-    // where the blocks are just enough (four players) a late packet would
-    // otherwise leave every later one of its sender late too.
+    // A packet that waits longer than this many frames is stale: gone, so
+    // that where the blocks are just enough (four players) a late packet
+    // does not leave every later one of its sender late for long.
     static constexpr std::uint64_t max_wait = 1;
     // A sender's rate: each packet adds 'one', each frame takes away a
     // sixteenth, so that one packet a frame stays near 16 'one'. A steady
