@@ -18,10 +18,11 @@
 // 00h (FDh when the fragments are too small; what fits is written), the
 // immediate address the sender's node, and the in-use byte goes to 0 last.
 // A packet that finds no posted block waits, as in a network card's
-// buffer, among the newest few of its sender, for a few frames. The waiting
-// packets are handed out one of each sender in turn, the senders that sent
-// least in the last frames first, so that a station sending at full speed, from one
-// node or from many, cannot take the blocks that the steady senders need.
+// buffer, among the newest few of its sender, until the next frame ends.
+// The waiting packets are handed out one of each sender in turn, the
+// senders that sent least in the last frames first, so that a station
+// sending at full speed, from one node or from many, cannot take the
+// blocks that the steady senders need.
 // A sender of more than a few packets a frame fills blocks only when the
 // program relinquishes control, which it does just before it looks at
 // them: the blocks it has posted stay free for the steady senders until
