@@ -28,7 +28,7 @@ bool RelaySession::message(const byte* data, std::size_t size, bool binary, Mail
     case Answer::other: return false;
     case Answer::node: state_ = State::joined; return true;
     case Answer::bad_node:
-        failure_ = "it gave the node " + node_hex(node_) + ", which no station can have";
+        refused_ = true;
         state_ = State::failed;
         return true;
     }
@@ -53,7 +53,10 @@ bool RelaySession::result(std::string& why) const {
     case State::connecting:
     case State::open: why = "IPX relay: no answer from " + url_; return false;
     case State::failed:
-    case State::gone: why = "IPX relay: cannot reach " + url_ + " (" + failure_ + ")"; return false;
+    case State::gone:
+        why = refused_ ? "IPX relay: " + url_ + " gave the node " + node_hex(node_) + ", which no station can have"
+                       : "IPX relay: cannot reach " + url_ + " (" + failure_ + ")";
+        return false;
     }
     return false;
 }

@@ -36,6 +36,7 @@ private:
     std::string url_;
     State state_ = State::connecting;
     std::string failure_;
+    bool refused_ = false;  // the node it gave
     ipx_node node_{};
 };
 

@@ -10,7 +10,8 @@
 
 class Relais {
 public:
-    explicit Relais(bool muet = false) {
+    // 'noeud': 12 hex digits, the node it gives every client instead of theirs.
+    explicit Relais(bool muet = false, const std::string& noeud = "") {
         int entree[2], sortie[2];
         if (::pipe(entree) != 0 || ::pipe(sortie) != 0) return;
         pid_ = ::fork();
@@ -19,7 +20,9 @@ public:
             ::dup2(sortie[1], 1);
             ::close(entree[1]);
             ::close(sortie[0]);
-            const char* argv[] = {RELAY_PYTHON, RELAY_SCRIPT, muet ? "--mute" : nullptr, nullptr};
+            const std::string donne = "--node=" + noeud;
+            const char* argv[] = {RELAY_PYTHON, RELAY_SCRIPT, muet ? "--mute" : noeud.empty() ? nullptr : donne.c_str(),
+                                  nullptr};
             ::execv(argv[0], const_cast<char**>(argv));
             ::_exit(127);
         }

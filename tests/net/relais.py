@@ -7,7 +7,7 @@ room, any other to the connection of its node; nothing else is looked at.
 Prints its port on the first line, then serves until its standard input
 closes; for each line it reads it prints how many empty packets to a
 client's echo socket (keepalives) it has had. --mute: it accepts
-connections and answers nothing."""
+connections and answers nothing. --node=HEX: it gives every client that node."""
 import asyncio
 import logging
 import socket
@@ -19,6 +19,7 @@ import websockets
 rooms = {}  # name -> {node: connection}
 logging.getLogger("websockets").setLevel(logging.CRITICAL)  # a client that just goes is no news
 mute = "--mute" in sys.argv
+given = next((bytes.fromhex(a[7:]) for a in sys.argv if a.startswith("--node=")), None)
 echoes = 0
 
 
@@ -46,7 +47,7 @@ async def serve(ws, path):
             if len(m) == 30 and m[16:18] == b"\0\2" and not registration:
                 echoes += 1
             if len(m) == 30 and m[16:18] == b"\0\2" and registration:
-                await ws.send(b"\xff\xff\x00\x1e\x00\x00" + bytes(4) + node + b"\0\2" + b"\0\0\0\1" + own + b"\0\2")
+                await ws.send(b"\xff\xff\x00\x1e\x00\x00" + bytes(4) + (given or node) + b"\0\2" + b"\0\0\0\1" + own + b"\0\2")
                 continue
             if m[10:14] == b"\xff" * 4:
                 to = [c for n, c in room.items() if c is not ws]

@@ -68,8 +68,9 @@ TEST(Relay, OneRoomHearsItsBroadcastsAndNoOtherRoomDoes) {
     EXPECT_EQ(attend(*d, 1).size(), 1u);
 }
 
-TEST(Relay, AMissingOrMuteRelayEndsTheStartUpWithOneLine) {
+TEST(Relay, AMissingOrMuteRelayOrABadNodeEndsTheStartUpWithOneLine) {
     Relais muet(true);
+    Relais diffuse(false, "ffffffff1234");
     const int absent = port_libre();
     const struct {
         const char* nom;
@@ -79,6 +80,9 @@ TEST(Relay, AMissingOrMuteRelayEndsTheStartUpWithOneLine) {
         {"nothing listening", absent, "IPX relay: cannot reach ws://127.0.0.1:" + std::to_string(absent) + "/ipx/a ("},
         {"a relay that never answers", muet.port(),
          "IPX relay: no answer from ws://127.0.0.1:" + std::to_string(muet.port()) + "/ipx/a\n"},
+        {"a relay that gives a broadcast node", diffuse.port(),
+         "IPX relay: ws://127.0.0.1:" + std::to_string(diffuse.port()) +
+             "/ipx/a gave the node FFFFFFFF1234, which no station can have\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
