@@ -41,6 +41,29 @@ void take_bot(MachineOptions& o, const std::string& name, const std::string& val
     if (colon != std::string::npos) o.bots_skill = skill(name, value.substr(colon + 1));
 }
 
+// ws://HOST[:PORT]/PATH or wss://...: the relay's address and the room in
+// its path, which must name one.
+void take_relay(MachineOptions& o, const std::string& url) {
+    const bool tls = url.rfind("wss://", 0) == 0;
+    std::string rest = url.substr(tls ? 6 : 5);
+    const std::size_t slash = rest.find('/');
+    const std::string room = slash == std::string::npos ? "" : rest.substr(rest.rfind('/') + 1);
+    if (room.empty()) throw OptionError("machine option --ipx=" + url + ": ws://HOST[:PORT]/ipx/ROOM needs a room");
+    o.relay.tls = tls;
+    o.relay.path = rest.substr(slash);
+    rest.resize(slash);
+    o.relay.port = tls ? 443 : 80;
+    const std::size_t colon = rest.rfind(':');
+    if (colon != std::string::npos) {
+        o.relay.port = number<int>("--ipx", rest.substr(colon + 1));
+        if (o.relay.port < 1 || o.relay.port > 65535) throw OptionError("machine option --ipx: port 1 to 65535");
+        rest.resize(colon);
+    }
+    if (rest.empty()) throw OptionError("machine option --ipx=" + url + ": ws://HOST[:PORT]/ipx/ROOM needs the relay's name");
+    o.relay.host = rest;
+    o.ipx = MachineOptions::Ipx::relay;
+}
+
 void take(MachineOptions& o, const std::string& word) {
     std::size_t eq = word.find('=');
     std::string name = word.substr(0, eq);
@@ -96,7 +119,11 @@ void take(MachineOptions& o, const std::string& word) {
             throw OptionError("machine option --time: 0 to " + std::to_string(max_calendar));
         return;
     }
-    if (name == "--realtime") return flag(o.realtime, true);
+    if (name == "--realtime") {
+        flag(o.realtime, true);
+        o.headless = true;  // there is no window to pace: the window keeps real time anyway
+        return;
+    }
     if (name == "--ipx") {
         using I = MachineOptions::Ipx;
         if (value == "lan")
@@ -107,6 +134,8 @@ void take(MachineOptions& o, const std::string& word) {
             o.ipx = I::virtual_net;
         else if (value == "none")
             o.ipx = I::none;
+        else if (value.rfind("ws://", 0) == 0 || value.rfind("wss://", 0) == 0)
+            take_relay(o, value);
         else if (value.rfind("tunnel:", 0) == 0) {
             o.ipx = I::tunnel;
             std::string server = value.substr(7);
@@ -120,7 +149,8 @@ void take(MachineOptions& o, const std::string& word) {
             if (server.empty()) throw OptionError("machine option --ipx=tunnel:HOST[:PORT] needs the server's name");
             o.tunnel_host = server;
         } else
-            throw OptionError("machine option --ipx: lan, local, tunnel:HOST[:PORT], virtual or none");
+            throw OptionError(
+                "machine option --ipx: lan, local, tunnel:HOST[:PORT], ws://HOST[:PORT]/ipx/ROOM, virtual or none");
         return;
     }
     if (name == "--station") {
@@ -212,13 +242,16 @@ const char* machine_options_help() {
            "  --grab              keep the pointer in the window and read relative motion\n"
            "                      (Ctrl+F10 releases it and takes it again)\n"
            "  --captures=DIR      the folder of F12's screenshots\n"
-           "  --realtime          headless, but paced to real time (for network play)\n"
+           "  --realtime          headless (it implies --headless), but paced to real\n"
+           "                      time (for network play)\n"
            "  --ipx=NET           the network under the IPX driver: lan (UDP broadcasts\n"
            "                      on the local network; the window's default), local\n"
            "                      (this computer's stations only), virtual (alone on a\n"
            "                      network inside the machine; the headless default), none,\n"
-           "                      or tunnel:HOST[:PORT] (an IPX tunnel server, port 213\n"
-           "                      unless given: play over the internet)\n"
+           "                      tunnel:HOST[:PORT] (an IPX tunnel server, port 213\n"
+           "                      unless given: play over the internet), or\n"
+           "                      ws://HOST[:PORT]/ipx/ROOM (a room of a WebSocket relay,\n"
+           "                      wss:// with TLS: play with the players of web pages)\n"
            "  --station=N         station N of this computer (default 0): several\n"
            "                      programs on one computer play together, each with\n"
            "                      its own number\n"

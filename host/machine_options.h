@@ -39,11 +39,17 @@ struct MachineOptions {
     std::optional<long> calendar;                              // time() at start
     bool realtime = false;                                     // headless, paced to real time
     // The network under the IPX driver: the local network, this computer
-    // alone, a tunnel server, the headless host's virtual network (alone on
-    // it), or none.
-    enum class Ipx { standard, lan, local, tunnel, virtual_net, none } ipx = Ipx::standard;
+    // alone, a tunnel server, a room of a WebSocket relay, the headless
+    // host's virtual network (alone on it), or none.
+    enum class Ipx { standard, lan, local, tunnel, relay, virtual_net, none } ipx = Ipx::standard;
     std::string tunnel_host;
     int tunnel_port = 213;
+    struct {
+        bool tls = false;  // wss://
+        std::string host;
+        int port = 80;     // 443 with TLS, unless given
+        std::string path;  // /ipx/ROOM
+    } relay;
     int station = 0;
     int ipx_port = 13330;
     int ipx_loss = 0;  // percent, dropped on receipt (test option)

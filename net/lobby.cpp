@@ -43,6 +43,21 @@ void dessine_animal(word pg, const spritetyp& m) {
     putsprite(pg, std::int16_t(260 - m.dtx / 2), std::int16_t(99 - m.dty), m);
 }
 
+// Two stations that took their number in the same second hold the same
+// one: the one with the larger node takes the smallest number no other
+// known player holds, before the match opens ('numeros': the numbers the
+// others of tabnom hold, by their place there).
+void departage(const joueur& r, const byte (&numeros)[4]) {
+    if (r.num_joueur != splayer.num_joueur || std::memcmp(noeud_de(r), noeud_station(), 6) >= 0) return;
+    byte libre = 0;
+    for (bool pris = true; pris && libre < 4;) {
+        pris = false;
+        for (int i = 1; i < nbplayer && i < 4; ++i) pris = pris || numeros[i] == libre;
+        if (pris) ++libre;
+    }
+    splayer.num_joueur = libre;
+}
+
 // The last message of the lobby, on the page shown.
 void message(spritetyp* alpha, const char* texte) {
     copyscreen(page[3], vpage);
@@ -79,6 +94,7 @@ void initnivipx(byte n) {
     im.libere();
     std::int16_t sinus[128];
     byte ok = 0, id = 0;
+    byte numeros[4] = {};
     word count = 0;
 
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
@@ -139,14 +155,18 @@ void initnivipx(byte n) {
             nom_recu(r, nom);
             word newnom = 0;
             for (const char* connu : tabnom) newnom += std::strcmp(nom, connu) != 0;
-            if (newnom != 4) return;
-            // tabnom holds four names: a fifth still makes nbplayer 5,
-            // which refuses the game; the count goes no further
-            if (nbplayer < 4) {
-                sur_fond(im.alpha, 22, std::int16_t(62 + 15 * nbplayer), nom);
-                std::memcpy(tabnom[nbplayer], nom, sizeof nom);
+            if (newnom == 4) {
+                // tabnom holds four names: a fifth still makes nbplayer 5,
+                // which refuses the game; the count goes no further
+                if (nbplayer < 4) {
+                    sur_fond(im.alpha, 22, std::int16_t(62 + 15 * nbplayer), nom);
+                    std::memcpy(tabnom[nbplayer], nom, sizeof nom);
+                }
+                if (nbplayer < 5) ++nbplayer;
             }
-            if (nbplayer < 5) ++nbplayer;
+            for (int i = 1; i < 4; ++i)
+                if (std::strcmp(nom, tabnom[i]) == 0) numeros[i] = r.num_joueur;
+            if (id) departage(r, numeros);
         });
         end = dos::time(nullptr);
         if (end != start) {

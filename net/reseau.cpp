@@ -38,6 +38,8 @@ void initipx() {
                 unsigned(ipxgetmaxpacketsize()));
 }
 
+const byte* noeud_station() { return t.adresse.nodeadd; }
+
 void prepecb(std::int16_t i) {
     IPXECB& e = recb[i];
     e.socket = socket;

@@ -43,6 +43,11 @@ void recoit(F&& prend) {
     }
 }
 
+// The node of the station whose record a receive slot holds.
+inline const byte* noeud_de(const joueur& r) { return rheader[&r - &rplayer[0]].source.nodeadd; }
+// This station's node, as initipx read it.
+const byte* noeud_station();
+
 // A received name as the lobby and the list read it: a NUL-terminated
 // string of at most 13 characters, even when the sender put no NUL in its
 // 14 bytes.

@@ -17,10 +17,16 @@
 // received packet fills the oldest posted listen block of its socket, code
 // 00h (FDh when the fragments are too small; what fits is written), the
 // immediate address the sender's node, and the in-use byte goes to 0 last.
-// A packet that finds no posted block is lost, as on a real network card.
-// What arrived together is handed out one packet of each sender in turn, so
-// that a station sending at full speed cannot take every block from the
-// others.
+// A packet that finds no posted block waits, as in a network card's
+// buffer, among the newest few of its sender, until the next frame ends.
+// The waiting packets are handed out one of each sender in turn, the
+// senders that sent least in the last frames first, so that a station
+// sending at full speed, from one node or from many, cannot take the
+// blocks that the steady senders need.
+// A sender of more than a few packets a frame fills blocks only when the
+// program relinquishes control, which it does just before it looks at
+// them: the blocks it has posted stay free for the steady senders until
+// then.
 // The station hears its own broadcasts, as on an IPX network: the driver
 // hands each packet it sent to its own listen blocks at the next interrupt
 // time, after what came from the network, so that it only takes a block no
@@ -46,6 +52,8 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
+#include "pc/internal/ipx_fair.h"
+#include "pc/internal/ipx_registration.h"
 #include "pc/internal/ipx.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/network.h"
@@ -85,6 +93,8 @@ struct Driver {
     std::map<word, Socket> sockets;  // by the socket's two-byte image
     std::vector<dword> sending;
     std::vector<datagram> arrived;
+    FairQueue waiting;  // for a posted block
+    std::uint64_t aged_at = 0;  // the frame of the last age()
     std::vector<datagram> echoes;  // this station's own, heard back
     word next_dynamic = 0;
     std::unique_ptr<files::Output> log;  // null: no log
@@ -142,12 +152,6 @@ std::uint64_t real_ns() {
             .count());
 }
 
-std::string node_text(const ipx_node& n) {
-    char s[18];
-    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X%02X", n[0], n[1], n[2], n[3], n[4], n[5]);
-    return s;
-}
-
 __attribute__((format(printf, 1, 2))) void log_line(const char* format, ...) {
     if (!drv.log) return;
     char line[128];
@@ -162,7 +166,7 @@ void log_used(dword ecb) {
     auto it = drv.filled.find(ecb);
     if (it == drv.filled.end()) return;
     log_line("U %llu %llu %016llx %s\n", (unsigned long long)real_ns(), (unsigned long long)frame_count(),
-             (unsigned long long)it->second.first, node_text(it->second.second).c_str());
+             (unsigned long long)it->second.first, node_hex(it->second.second).c_str());
     drv.filled.erase(it);
 }
 
@@ -182,10 +186,11 @@ bool for_us(const datagram& d) {
     return !from_me;  // our own broadcasts do not come back
 }
 
-void deliver(const datagram& d, bool echo) {
-    if (!echo && !for_us(d)) return;
+// False when the packet's socket has no posted block: it may wait for one.
+bool deliver(const datagram& d) {
     auto s = drv.sockets.find(word(d[16] | d[17] << 8));
-    if (s == drv.sockets.end() || s->second.listening.empty()) return;
+    if (s == drv.sockets.end()) return true;  // closed since: dropped
+    if (s->second.listening.empty()) return false;
     const dword ecb = s->second.listening.front();
     s->second.listening.pop_front();
     const std::size_t written = scatter(fragments(ecb), d.data(), d.size());
@@ -195,30 +200,7 @@ void deliver(const datagram& d, bool echo) {
     std::copy(d.begin() + 22, d.begin() + 28, from.begin());
     drv.filled[ecb] = {digest(d.data(), d.size()), from};
     at(ecb + ecb_inuse) = 0;  // last: the block is the program's again
-}
-
-// The packets of one batch, first of each sender, then second of each...
-std::vector<const datagram*> in_turn(const std::vector<datagram>& batch) {
-    std::vector<const datagram*> out;
-    if (batch.size() < 2) {
-        for (const datagram& d : batch) out.push_back(&d);
-        return out;
-    }
-    std::map<ipx_node, std::vector<const datagram*>> by_sender;
-    std::vector<ipx_node> order;
-    for (const datagram& d : batch) {
-        ipx_node from{};
-        if (d.size() >= 28) std::copy(d.begin() + 22, d.begin() + 28, from.begin());
-        auto& q = by_sender[from];
-        if (q.empty()) order.push_back(from);
-        q.push_back(&d);
-    }
-    for (std::size_t round = 0; out.size() < batch.size(); ++round)
-        for (const ipx_node& n : order) {
-            const auto& q = by_sender[n];
-            if (round < q.size()) out.push_back(q[round]);
-        }
-    return out;
+    return true;
 }
 
 void cancel_listens(Socket& s) {
@@ -345,7 +327,9 @@ bool ipx_installation_check() {
     return true;
 }
 
-void ipx_interrupt() {
+namespace {
+
+void service(bool relinquished) {
     // before the first installation check the link is not up: nothing to do
     // on the many waits of a program that never asks for the driver
     if (!drv.link || !drv.started) return;
@@ -356,10 +340,21 @@ void ipx_interrupt() {
     drv.sending.clear();
     drv.arrived.clear();
     drv.link->receive(drv.arrived);
-    for (const datagram* d : in_turn(drv.arrived)) deliver(*d, false);
-    for (const datagram& d : drv.echoes) deliver(d, true);
+    for (datagram& d : drv.arrived)
+        if (for_us(d) && drv.sockets.count(word(d[16] | d[17] << 8))) drv.waiting.push(std::move(d), frame_count());
+    if (frame_count() != drv.aged_at) {
+        drv.waiting.age(frame_count());
+        drv.aged_at = frame_count();
+    }
+    drv.waiting.hand_out(frame_count(), !relinquished, deliver);
+    // what no posted block takes now is not heard later
+    for (const datagram& d : drv.echoes) deliver(d);
     drv.echoes.clear();
 }
+
+}  // namespace
+
+void ipx_interrupt() { service(false); }
 
 void ipx_entry(REGS* r, SREGS* s) {
     if (!drv.link) return;
@@ -369,7 +364,7 @@ void ipx_entry(REGS* r, SREGS* s) {
     case 0x03: return send(r, s);
     case 0x04: return listen(r, s);
     case 0x09: return get_address(r, s);
-    case 0x0A: return ipx_interrupt();
+    case 0x0A: return service(true);
     case 0x1A: r->x.ax = max_packet; return;
     default: return;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace pc {
 
@@ -26,19 +27,39 @@ bool Inbox::start(int fd, Accept accept) {
     return true;
 }
 
-void Inbox::take(std::vector<datagram>& out) {
+void Mailbox::put(datagram d) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push(std::move(d), 0);
+    waiting_.store(true, std::memory_order_release);
+}
+
+void Mailbox::take(std::vector<datagram>& out) {
     if (!waiting_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (datagram& d : queue_) out.push_back(std::move(d));
-    queue_.clear();
+    queue_.drain(out);
     waiting_.store(false, std::memory_order_release);
 }
 
+void Inbox::every(int ms, std::function<void()> f) {
+    tick_ms_ = ms;
+    tick_ = std::move(f);
+}
+
 void Inbox::run(int fd) {
+    using clock = std::chrono::steady_clock;
     byte buffer[2048];
     pollfd p[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    auto next = clock::now() + std::chrono::milliseconds(tick_ms_);
     for (;;) {
-        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
+        int wait = -1;
+        if (tick_) {
+            if (clock::now() >= next) {
+                tick_();
+                next = clock::now() + std::chrono::milliseconds(tick_ms_);
+            }
+            wait = int(std::chrono::duration_cast<std::chrono::milliseconds>(next - clock::now()).count()) + 1;
+        }
+        if (::poll(p, 2, wait) < 0 && errno != EINTR) return;
         if (p[1].revents) return;
         for (;;) {
             sockaddr_in from{};
@@ -47,10 +68,7 @@ void Inbox::run(int fd) {
                                          &len);
             if (n < 0) break;
             if (!accept_(buffer, std::size_t(n), from)) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.size() >= limit) continue;
-            queue_.emplace_back(buffer, buffer + n);
-            waiting_.store(true, std::memory_order_release);
+            mailbox_.put(datagram(buffer, buffer + n));
         }
     }
 }

@@ -2,7 +2,10 @@
 // IPX games run them: every packet is one datagram to the server, which
 // hands broadcasts to its other clients. The client registers with an
 // empty packet to the echo socket and takes the node the server gives
-// (the address and port it sees); it tries three times, a second each.
+// (the address and port it sees); it tries three times, a second each. A
+// node no station can have (a broadcast, all zero) is refused. Every few
+// seconds while the link is up a keepalive goes to the server, which sends
+// it back, so that the routers on the way keep the server's packets coming.
 //
 // Only the server is listened to, and of what it sends only datagrams of
 // a game packet's size go on to the driver (its pings and registrations
@@ -20,13 +23,13 @@
 #include <set>
 
 #include "pc/internal/ipx_inbox.h"
+#include "pc/internal/ipx_registration.h"
 #include "pc/machine/network.h"
 
 namespace pc {
 namespace {
 
 constexpr std::size_t packet_size = 82;
-constexpr std::size_t header_size = 30;
 constexpr int tries = 3;
 constexpr int answer_ms = 1000;
 
@@ -57,14 +60,20 @@ public:
             why = std::string("IPX tunnel: no socket (") + std::strerror(errno) + ")";
             return false;
         }
-        byte hello[header_size] = {0xFF, 0xFF, 0x00, byte(header_size)};
-        hello[17] = hello[29] = 0x02;  // the echo socket; a zero node: a registration
         for (int t = 0; t < tries; ++t) {
-            ::sendto(fd_, hello, sizeof hello, 0, reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
-            if (answered())
+            to_server(registration());
+            switch (answer()) {
+            case Answer::node:
+                inbox_->every(o_.keepalive_ms, [this] { to_server(keepalive(node_)); });
                 return inbox_->start(fd_, [this](const byte*, std::size_t n, const sockaddr_in& from) {
                     return n == packet_size && from_server(from);
                 });
+            case Answer::bad_node:
+                why = "IPX tunnel: the server " + server + " gave the node " + node_hex(node_) +
+                      ", which no station can have";
+                return false;
+            case Answer::other: break;
+            }
         }
         why = "IPX tunnel: no answer from the server " + server;
         return false;
@@ -87,24 +96,27 @@ private:
         return from.sin_addr.s_addr == server_.sin_addr.s_addr && from.sin_port == server_.sin_port;
     }
 
-    // The server's answer within a second: a header to the echo socket that
-    // names this client's node.
-    bool answered() {
+    void to_server(const std::array<byte, registration_size>& p) {
+        (void)::sendto(fd_, p.data(), p.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&server_),
+                       sizeof server_);
+    }
+
+    // The server's answer within a second (other: none).
+    Answer answer() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_ms);
         byte b[2048];
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
                                                                                     std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
+            if (left.count() <= 0) return Answer::other;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, int(left.count())) <= 0) continue;
             sockaddr_in from{};
             socklen_t len = sizeof from;
             const ssize_t n = ::recvfrom(fd_, b, sizeof b, 0, reinterpret_cast<sockaddr*>(&from), &len);
-            if (n < ssize_t(header_size) || !from_server(from)) continue;
-            if (b[16] != 0x00 || b[17] != 0x02) continue;
-            std::copy(b + 10, b + 16, node_.begin());
-            return true;
+            if (n < 0 || !from_server(from)) continue;
+            const Answer a = read_answer(b, std::size_t(n), node_);
+            if (a != Answer::other) return a;
         }
     }
 

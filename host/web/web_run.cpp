@@ -12,6 +12,7 @@
 #include "../machine_options.h"
 #include "pc/dos.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/network.h"
 #include "pc/regs.h"
 #include "web_host.h"
 
@@ -26,9 +27,20 @@ std::vector<byte> read_file(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The page reaches the network through a WebSocket relay alone.
+void install_network(const MachineOptions& o) {
+    if (o.ipx != MachineOptions::Ipx::relay) return;
+    pc::RelayOptions r;
+    r.tls = o.relay.tls;
+    r.host = o.relay.host;
+    r.port = word(o.relay.port);
+    r.path = o.relay.path;
+    pc::ipx_install(pc::relay_link(r));
+}
+
 }  // namespace
 
-// The page has no network program: a hidden page always stops the clock.
+// A hidden page always stops the clock, for the network match too.
 int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), WindowTitle title, WhenAway) {
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
     auto taken = program_machine_options(argc, argv, name);
@@ -39,6 +51,7 @@ int run(int argc, char** argv, const char* cwd, int (*program)(int, char**), Win
     pc::set_data_dir(options.data_dir.empty() ? "/data" : options.data_dir);
     pc::set_cwd(cwd);
     set_video_mode(0x03);  // what DOS leaves behind before a program starts
+    install_network(options);
     WebHost web(options, name);
     if (title) web.set_title(title(argc, argv));
     if (!options.sound) pc::set_sound_device_available(false);

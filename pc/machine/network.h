@@ -3,11 +3,11 @@
 // the driver through 2Fh/7A00h and its far entry point.
 //
 // The driver (pc/ipx.cpp) does everything a DOS IPX driver does with the
-// program's blocks and fragments; a link only moves whole packets. Three
-// links exist: the local network (UDP broadcasts, one packet a datagram),
-// this computer alone (the same on the loopback broadcast only), a tunnel
-// server on the internet, and a virtual network inside one process for
-// deterministic tests.
+// program's blocks and fragments; a link only moves whole packets. The
+// links: the local network (UDP broadcasts, one packet a datagram), this
+// computer alone (the same on the loopback broadcast only), a tunnel server
+// on the internet, a room of a WebSocket relay, and a virtual network
+// inside one process for deterministic tests.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -42,8 +42,8 @@ public:
     virtual void release(word socket) = 0;
     // One packet, header filled, to every other station.
     virtual void send(const byte* packet, std::size_t size) = 0;
-    // Appends what arrived since the last call, oldest first: anything,
-    // from anyone; the driver sorts it out.
+    // Appends what arrived since the last call, each sender's oldest first:
+    // anything, from anyone; the driver sorts it out.
     virtual void receive(std::vector<datagram>& out) = 0;
 };
 
@@ -78,8 +78,26 @@ std::shared_ptr<IpxLink> lan_link(const LanOptions& options);
 struct TunnelOptions {
     std::string host;
     word port = 213;
+    // A keepalive goes to the server this often, so that a router on the
+    // way keeps its mapping open (they expire after some 30 s of silence):
+    // an empty packet to this station's echo socket, which the server sends
+    // back and the link drops.
+    int keepalive_ms = 5000;
 };
 std::shared_ptr<IpxLink> tunnel_link(const TunnelOptions& options);
+
+// A room of a WebSocket relay (ws://HOST:PORT/ipx/ROOM, or wss:// with TLS),
+// as the players of old IPX games in web pages meet: the same packets as
+// the tunnel servers', one binary message each; the node is the one the
+// relay gives. A relay that goes away is said once on the standard error.
+struct RelayOptions {
+    bool tls = false;
+    std::string host;
+    word port = 80;
+    std::string path;  // /ipx/ROOM
+    int keepalive_ms = 5000;
+};
+std::shared_ptr<IpxLink> relay_link(const RelayOptions& options);
 
 // A network inside this process: each station's packets reach every other
 // station at its next look, in the order sent. Nothing is lost unless asked.

@@ -82,13 +82,13 @@ TEST_F(Transport, ASlotIsTheDriversUntilInterruptTime) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(recb[0].immedaddr[i], b.noeud[i]);
 }
 
-// Five packets between two polls: three are taken, the rest are lost, and
-// no slot gives its record twice.
+// Ten packets between two polls: three are taken, the sender's newest of
+// the others wait for the next polls, and no slot gives its record twice.
 TEST_F(Transport, AtMostThreeRecordsAFrameAndNoneTwice) {
     initipx();
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
     auto& b = ajoute_pair(joueur_nomme("B", 1));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         joueur r = b.rec;
         r.score = word(i);
         const pc::datagram d = paquet(r, b.noeud);
@@ -96,7 +96,12 @@ TEST_F(Transport, AtMostThreeRecordsAFrameAndNoneTwice) {
     }
     std::vector<int> pris;
     recoit([&](const joueur& r) { pris.push_back(r.score); });
-    EXPECT_EQ(pris, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(pris, (std::vector<int>{2, 3, 4})) << "the oldest two of ten dropped: a sender keeps its newest eight";
+    for (const std::vector<int>& suite : {std::vector<int>{5, 6, 7}, {8, 9}}) {
+        pris.clear();
+        recoit([&](const joueur& r) { pris.push_back(r.score); });
+        EXPECT_EQ(pris, suite);
+    }
     pris.clear();
     recoit([&](const joueur& r) { pris.push_back(r.score); });
     EXPECT_TRUE(pris.empty());
@@ -123,8 +128,8 @@ TEST_F(Transport, OwnBroadcastsComeBackInASlotNobodyElseNeeded) {
     EXPECT_EQ(pris, (std::vector<std::string>{"B", "B", "B"}));
 }
 
-// What arrived together is handed out one of each sender in turn: a
-// station at full speed does not take every slot.
+// What waits is handed out one of each sender in turn, the one that sent
+// least first: a station at full speed does not take every slot.
 TEST_F(Transport, AStationAtFullSpeedDoesNotTakeEverySlot) {
     initipx();
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
@@ -138,7 +143,7 @@ TEST_F(Transport, AStationAtFullSpeedDoesNotTakeEverySlot) {
     b.lien->send(d.data(), d.size());
     std::vector<std::string> pris;
     recoit([&](const joueur& r) { pris.push_back(r.nom); });
-    EXPECT_EQ(pris, (std::vector<std::string>{"FLOT", "B", "FLOT"}));
+    EXPECT_EQ(pris, (std::vector<std::string>{"B", "FLOT", "FLOT"}));
 }
 
 TEST_F(Transport, TheSendBlockIsNotHandedOverWhileTheDriverHoldsIt) {

@@ -2,7 +2,8 @@
 // behave: a registration (an empty packet to the echo socket, node zero) is
 // answered with the client's address as the server sees it; a broadcast
 // goes to every other client, any other packet to the client it names.
-// It can lose its first answers, or never answer.
+// It can lose its first answers, or never answer, and hold what it
+// forwards for a while, as a server far away does.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,8 +11,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,7 +24,8 @@
 
 class ServeurTunnel {
 public:
-    explicit ServeurTunnel(int reponses_perdues = 0, bool repond = true) : perdues_(reponses_perdues), repond_(repond) {
+    explicit ServeurTunnel(int reponses_perdues = 0, bool repond = true, int retard_ms = 0)
+        : perdues_(reponses_perdues), repond_(repond), retard_(retard_ms) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -41,7 +46,15 @@ public:
         fd_ = -1;
     }
     word port() const { return port_; }
+    // From now on it answers a registration with this node instead.
+    void donne(const std::array<byte, 6>& noeud) {
+        std::lock_guard<std::mutex> l(m_);
+        donne_ = noeud;
+        impose_ = true;
+    }
     int inscriptions() const { return inscriptions_; }
+    // Empty packets to the echo socket of a client, forwarded as any other.
+    int echos() const { return echos_; }
 
     // A ping to the echo socket of every client, as some servers send.
     void ping() {
@@ -68,8 +81,9 @@ private:
     void sert() {
         byte b[2048];
         while (!fini_) {
+            envoie_les_dus();
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
+            if (::poll(&p, 1, retard_.count() > 0 ? 1 : 50) <= 0) continue;
             sockaddr_in de{};
             socklen_t len = sizeof de;
             const ssize_t n = ::recvfrom(fd_, b, sizeof b, 0, reinterpret_cast<sockaddr*>(&de), &len);
@@ -82,6 +96,7 @@ private:
                 clients_.push_back(de);
                 byte r[30] = {0xFF, 0xFF, 0, 30};
                 noeud(r + 10, de);
+                if (impose_) std::memcpy(r + 10, donne_.data(), 6);
                 r[17] = 2;
                 r[21] = 1;  // the server's network
                 sockaddr_in moi{};
@@ -92,11 +107,21 @@ private:
                 ::sendto(fd_, r, sizeof r, 0, reinterpret_cast<sockaddr*>(&de), sizeof de);
                 continue;
             }
+            if (n == 30 && b[16] == 0 && b[17] == 2) ++echos_;
             const bool tous = b[10] == 0xFF && b[11] == 0xFF && b[12] == 0xFF && b[13] == 0xFF;
             for (const sockaddr_in& c : clients_) {
                 if (tous ? meme(b + 22, c) : !meme(b + 10, c)) continue;
-                ::sendto(fd_, b, std::size_t(n), 0, reinterpret_cast<const sockaddr*>(&c), sizeof c);
+                dus_.push_back({std::chrono::steady_clock::now() + retard_, c, std::vector<byte>(b, b + n)});
             }
+        }
+    }
+
+    void envoie_les_dus() {
+        const auto maintenant = std::chrono::steady_clock::now();
+        while (!dus_.empty() && dus_.front().quand <= maintenant) {
+            const Du& d = dus_.front();
+            ::sendto(fd_, d.paquet.data(), d.paquet.size(), 0, reinterpret_cast<const sockaddr*>(&d.a), sizeof d.a);
+            dus_.pop_front();
         }
     }
 
@@ -104,8 +129,18 @@ private:
     word port_ = 0;
     int perdues_;
     bool repond_;
+    std::chrono::milliseconds retard_;
+    std::array<byte, 6> donne_{};
+    bool impose_ = false;
+    struct Du {
+        std::chrono::steady_clock::time_point quand;
+        sockaddr_in a;
+        std::vector<byte> paquet;
+    };
+    std::deque<Du> dus_;  // forwarded packets, in the order they are due
     std::atomic<bool> fini_{false};
     std::atomic<int> inscriptions_{0};
+    std::atomic<int> echos_{0};
     std::mutex m_;
     std::vector<sockaddr_in> clients_;
     std::thread fil_;
