@@ -85,7 +85,7 @@ bool install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
         r.port = word(o.relay.port);
         r.path = o.relay.path;
         pc::ipx_install(pc::relay_link(r));
-        return;
+        return true;
     }
     case I::virtual_net:
         virtual_net = std::make_unique<pc::VirtualNetwork>();
