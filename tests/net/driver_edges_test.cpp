@@ -188,9 +188,9 @@ word port_libre() {
     return ntohs(a.sin_port);
 }
 
-// A station flooding the port between two interrupt times: the first 512
-// datagrams wait, the newest are dropped.
-TEST(LanInondee, TheInboxKeepsTheFirst512) {
+// A station flooding the port between two interrupt times: its newest few
+// datagrams wait, the older ones give way to them.
+TEST(LanInondee, TheInboxKeepsASendersNewest) {
     pc::LanOptions o;
     o.port = port_libre();
     o.loopback_only = true;
@@ -219,9 +219,10 @@ TEST(LanInondee, TheInboxKeepsTheFirst512) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<pc::datagram> recu;
     b->receive(recu);
-    ASSERT_EQ(recu.size(), 512u);
-    EXPECT_EQ(record_de(recu.front()).score, 0);
-    EXPECT_EQ(record_de(recu.back()).score, 511);
+    const std::size_t kept = 8;  // a sender's share of the inbox
+    ASSERT_EQ(recu.size(), kept);
+    EXPECT_EQ(record_de(recu.front()).score, 600 - kept);
+    EXPECT_EQ(record_de(recu.back()).score, 599);
 }
 
 // Two stations of one computer on a network namespace of their own with an
