@@ -16,9 +16,9 @@ namespace content::synth {
 
 using Wave = std::vector<float>;
 
-constexpr double kRate = kSampleRate;
+constexpr double rate = sample_rate;
 
-inline int samples(double seconds) { return int(seconds * kRate + 0.5); }
+inline int samples(double seconds) { return int(seconds * rate + 0.5); }
 
 using content::Rng;
 
