@@ -131,8 +131,8 @@ TEST_F(Pcx, PaletteIsTakenToSixBits) {
     EXPECT_EQ(vscreen[63999], 9);
 }
 
-// Issue 13, fault 2: the marker tells a palette from the middle of the
-// pixel data.
+// The marker tells a palette from the middle of the pixel data: without
+// it the picture is refused, not shown in false colours.
 TEST_F(Pcx, APaletteWithoutItsMarkerEndsTheProgram) {
     const std::pair<int, std::string> refused{1, "Peut pas lire la palette dans ..\\pcx\\pal.pcx"};
     pcx_file f;
@@ -153,7 +153,8 @@ TEST_F(Pcx, APaletteWithoutItsMarkerEndsTheProgram) {
     EXPECT_EQ(vscreen[63999], 9);
 }
 
-// Issue 13, fault 2: half a picture loaded without a word, in false colours.
+// A picture whose data stops before its last pixel is refused with the
+// file's name, not loaded half-way.
 TEST_F(Pcx, APictureCutShortEndsTheProgram) {
     pcx_file f;
     // A data block of the largest size, one run a pixel: 32,759 pixels.
@@ -269,8 +270,8 @@ TEST_F(Pcx, ShortStreamsEndTheProgramAndLongRunsAreCut) {
     EXPECT_TRUE(std::all_of(vscreen, vscreen + 64000, [](byte b) { return b == 9; }));
 }
 
-// Issue 13, fault 4: a file of 0 to 127 bytes ended the program without a
-// word.
+// A file too short for its header and palette ends the program with a
+// message naming it, from 0 bytes up.
 TEST_F(Pcx, FilesTooShortForHeaderAndPaletteEndTheProgram) {
     pcx_file f;
     bytes header_only = f.contents();
