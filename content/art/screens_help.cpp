@@ -128,7 +128,9 @@ std::vector<std::string> lines_of(const std::string& text, int w) {
     }
     std::string line;
     for (const std::string& wd : words) {
-        std::string longer = line.empty() ? wd : line + " " + wd;
+        std::string longer = line;
+        if (!longer.empty()) longer += ' ';
+        longer += wd;
         if (!line.empty() && width(longer) > w) {
             lines.push_back(line);
             longer = wd;

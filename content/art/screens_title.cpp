@@ -66,8 +66,9 @@ void burrow(Image& img, int cx, int rim, int rx, int marmot_h, bool hit = false)
         content::overlay(img, layer);
     }
     // Front lip of the hole, in front of the marmot.
+    const int lip = rx / 3 + 2;  // whole rows deep
     for (int i = -rx - 2; i <= rx + 2; ++i) {
-        int dy = int(std::sqrt(std::max(0.0, 1.0 - double(i * i) / double((rx + 2) * (rx + 2)))) * (rx / 3 + 2));
+        int dy = int(std::sqrt(std::max(0.0, 1.0 - double(i * i) / double((rx + 2) * (rx + 2)))) * lip);
         img.set(cx + i, rim + dy, BROWN + 2);
         img.set(cx + i, rim + dy - 1, BROWN + 7);
     }
