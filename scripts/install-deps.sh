@@ -6,7 +6,7 @@
 set -e
 PKGS="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libx11-dev console-data xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils appstream man-db pulseaudio iproute2 dosbox \
-clang libclang-rt-dev"
+clang clang-tidy libclang-rt-dev"
 WEB_PKGS="emscripten chromium chromium-driver python3-selenium python3-pil"
 missing() {
   for p in "$@"; do
