@@ -120,6 +120,7 @@ void BM_level_frame(benchmark::State& state) {
     pal128();
     init_flocons();
     std::vector<spritetyp> sprites;
+    sprites.reserve(30);
     for (int i = 0; i < 30; ++i) {
         sprites.push_back(sheet_sprite(std::int16_t(24 + 4 * (i % 5)), std::int16_t(20 + 2 * (i % 7))));
     }

@@ -101,6 +101,7 @@ public:
         std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
                                           "1280x1024x24",  "-nolisten",  "tcp"};
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t io;

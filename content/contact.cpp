@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kScale = 3;
+constexpr int sheet_scale = 3;
 
 using sheets::Cut;
 
@@ -25,11 +25,11 @@ uint32_t rgb(int r, int g, int b) { return content::rgba(r, g, b); }
 
 // On a sheet that is cut, value 0 is transparent: it shows as a dim checker.
 Rgba enlarge(const content::Image& img, bool cut) {
-    Rgba out{content::Image::W * kScale, content::Image::H * kScale, {}};
+    Rgba out{content::Image::W * sheet_scale, content::Image::H * sheet_scale, {}};
     out.px.resize(size_t(out.w) * out.h);
     for (int y = 0; y < out.h; ++y)
         for (int x = 0; x < out.w; ++x) {
-            uint8_t v = img.at(x / kScale, y / kScale);
+            uint8_t v = img.at(x / sheet_scale, y / sheet_scale);
             const content::Rgb& c = img.pal[v];
             uint32_t checker = ((x / 6 + y / 6) & 1) ? rgb(40, 40, 48) : rgb(24, 24, 30);
             out.px[size_t(y) * out.w + x] = cut && v == 0 ? checker : rgb(c.r, c.g, c.b);
@@ -63,9 +63,10 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
         const Cut& c = cuts[i];
         uint32_t col = colours[i % std::size(colours)];
         // The outline lies just outside the cut's pixels.
-        frame(o, c.x * kScale - 1, c.y * kScale - 1, (c.x + c.w) * kScale, (c.y + c.h) * kScale, col);
+        frame(o, c.x * sheet_scale - 1, c.y * sheet_scale - 1, (c.x + c.w) * sheet_scale, (c.y + c.h) * sheet_scale,
+              col);
         if (c.hot_x >= 0) {
-            int hx = (c.x + c.hot_x) * kScale + 1, hy = (c.y + c.hot_y) * kScale + 1;
+            int hx = (c.x + c.hot_x) * sheet_scale + 1, hy = (c.y + c.hot_y) * sheet_scale + 1;
             for (int d = -4; d <= 4; ++d) o.set(hx + d, hy, col), o.set(hx, hy + d, col);
         }
     }
@@ -73,7 +74,7 @@ void draw_cuts(Rgba& o, const std::vector<Cut>& cuts, const content::Font& f) {
     std::vector<content::Box> boxes;
     std::vector<int> widths;
     for (const Cut& c : cuts) {
-        boxes.push_back({c.x * kScale - 1, c.y * kScale - 1, c.w * kScale + 2, c.h * kScale + 2});
+        boxes.push_back({c.x * sheet_scale - 1, c.y * sheet_scale - 1, c.w * sheet_scale + 2, c.h * sheet_scale + 2});
         widths.push_back(label_width(f, c.name));
     }
     const std::vector<content::Box> at = content::place_labels(boxes, widths, f.h + 2, o.w, o.h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -31,7 +32,7 @@ bool parse_when(const std::string& word, std::uint64_t previous, std::uint64_t& 
     if (!parse_number(word.substr(0, word.size() - (scale == 1e6 ? 2 : 1)), t)) return false;
     // NaN fails both comparisons.
     if (!(t >= 0 && t * scale <= max_script_seconds * 1e9)) return false;
-    frame = frame_at(std::uint64_t(t * scale + 0.5));
+    frame = frame_at(std::uint64_t(std::llround(t * scale)));
     return true;
 }
 

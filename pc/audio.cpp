@@ -19,7 +19,7 @@ void audio_reset() {
 
 void set_sound_device_available(bool available) { device_available = available; }
 
-bool audio_open(int rate, int block, AudioPull pull) {
+bool audio_open(int rate, int block, const AudioPull& pull) {
     if (!device_available || card_open || rate <= 0 || block <= 0 || !pull) return false;
     card_open = host().audio_open(rate, block, pull);
     return card_open;

@@ -66,7 +66,7 @@ void crtc_write(byte value) {
         return;
     }
     vga.crtc[index] = value;
-    if (index == crtc_retrace_start) {
+    if (index == crtc_hretrace_start) {
         // takes effect from the next scan line
         vga.retrace_start_changes.push_back({scan_line_now() + 1, value});
     }
@@ -74,7 +74,7 @@ void crtc_write(byte value) {
 
 void vga_frame_start() {
     word start = word(vga.crtc[crtc_start_high] << 8 | vga.crtc[crtc_start_low]);
-    byte retrace_start = vga.crtc[crtc_retrace_start];
+    byte retrace_start = vga.crtc[crtc_hretrace_start];
     if (start != vga.start_latched || retrace_start != vga.retrace_start_at_frame || !vga.retrace_start_changes.empty())
         picture_changed();
     vga.start_latched = start;

@@ -104,7 +104,7 @@ void load_registers(const ModeTable& t) {
 }
 
 void clear_text_screen() {
-    for (word off = 0; off < 80 * 25 * 2; off += 2) pokew(text_seg, off, 0x0720);
+    for (int off = 0; off < 80 * 25 * 2; off += 2) pokew(text_seg, word(off), 0x0720);
 }
 
 }  // namespace

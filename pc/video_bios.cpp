@@ -39,7 +39,8 @@ void put_far(byte* at, word seg, word off) {
 void vbe_information(REGS* r, SREGS* s) {
     byte* block = MK_FP(s->es, r->x.di);
     std::memset(block, 0, 256);
-    std::memcpy(block, "VESA", 4);
+    const byte signature[4] = {'V', 'E', 'S', 'A'};  // no terminating zero
+    std::memcpy(block, signature, sizeof signature);
     block[4] = 2;  // minor version
     block[5] = 1;  // major version
     put_far(block + 6, video_bios_seg, maker_off);

@@ -7,7 +7,7 @@
 set -e
 PKGS="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libx11-dev console-data xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils appstream man-db pulseaudio iproute2 dosbox \
-clang libclang-rt-dev dpkg-dev lintian debootstrap python3-pil libwebsockets-dev python3-websockets"
+clang clang-tidy libclang-rt-dev dpkg-dev lintian debootstrap python3-pil libwebsockets-dev python3-websockets"
 WEB_PKGS="emscripten chromium chromium-driver python3-selenium"
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $PKGS $WEB_PKGS 2>/dev/null | awk '$1 == "ii" { printf "%s ", $2 }') "
 missing() {

@@ -22,7 +22,7 @@ static_assert(sizeof(info) == 256);
 
 namespace {
 
-const char spec[4] = {'V', 'E', 'S', 'A'};
+const char vesa_signature[4] = {'V', 'E', 'S', 'A'};
 
 constexpr long slow_ticks = 25;
 constexpr word least_xms_kb = 1024;
@@ -68,7 +68,7 @@ void isVGA() {
     info block;
     if (!specVESA(&block)) return;
     dos::printf(".");
-    if (std::memcmp(block.signature, &spec[0], sizeof block.signature) == 0)
+    if (std::memcmp(block.signature, &vesa_signature[0], sizeof block.signature) == 0)
         dos::printf("\n  BIOS VESA %d.%d detected - %s\n", block.ver_pri, block.ver_sec,
                     reinterpret_cast<const char*>(MK_FP(word(block.fabri >> 16), word(block.fabri))));
 }

@@ -50,7 +50,7 @@ enum Colour : uint8_t {
 
 // The colours mouse01's two cursors are drawn in. The network match shows
 // these cursors on its own palette, which gives these entries the same colours.
-constexpr uint8_t kCursorColours[] = {INK, RED_LIGHT, ORANGE, YELLOW, AIM + 2, AIM + 3};
+constexpr uint8_t cursor_colours[] = {INK, RED_LIGHT, ORANGE, YELLOW, AIM + 2, AIM + 3};
 
 // An image with the level's palette and nothing drawn.
 Image canvas();

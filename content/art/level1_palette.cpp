@@ -92,8 +92,8 @@ Image canvas() {
 }
 
 int bayer(int x, int y) {
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return kBayer[y & 3][x & 3];
+    static constexpr int bayer_matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return bayer_matrix[y & 3][x & 3];
 }
 
 unsigned noise(int x, int y, unsigned seed) {

@@ -17,8 +17,8 @@ using leveldata::piece;
 
 // Rows left empty at the top of each marmot picture: the banks in front of
 // marmots 7 and 8 start five rows below their rest lines.
-constexpr int kBlankRows[3] = {5, 0, 0};
-constexpr int kWidth[3] = {20, 14, 8};
+constexpr int blank_rows[3] = {5, 0, 0};
+constexpr int marmot_width[3] = {20, 14, 8};
 
 struct Hole {
     int x0, x1;  // columns of the marmot
@@ -28,7 +28,7 @@ struct Hole {
 // The hole inside a scenery piece's place on the screen, if a marmot rests there.
 bool hole_in(const piece& d, Hole& h) {
     for (const leveldata::trou& m : leveldata::niveau1_marmots) {
-        int w = kWidth[m.typspr], rim = m.y + kBlankRows[m.typspr];
+        int w = marmot_width[m.typspr], rim = m.y + blank_rows[m.typspr];
         if (m.x >= d.px && m.x + w <= d.px + d.w && rim >= d.py && rim < d.py + d.h) {
             h = {m.x, m.x + w, rim};
             return true;
@@ -301,9 +301,9 @@ void chalet(Image& img, int x, int base) {
 // earth round the dark.
 void holes(Image& img) {
     for (const leveldata::trou& m : leveldata::niveau1_marmots) {
-        int rim = m.y + kBlankRows[m.typspr];
+        int rim = m.y + blank_rows[m.typspr];
         if (rim >= Image::H) continue;
-        int w = kWidth[m.typspr];
+        int w = marmot_width[m.typspr];
         int rx = w / 2 + 2, ry = m.typspr == 2 ? 3 : 5;
         img.ellipse_fill(m.x + w / 2, rim, rx + 1, ry + 1, ROCK + 1);
         img.ellipse_fill(m.x + w / 2, rim, rx, ry, ROCK + 4);

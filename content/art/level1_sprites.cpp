@@ -21,13 +21,13 @@ using leveldata::piece;
 void sun(Image& img, const piece& p) {
     Image layer;
     const double cx = p.x + (p.w - 1) / 2.0, cy = p.y + (p.h - 1) / 2.0;
-    constexpr double kPi = 3.14159265358979;
+    constexpr double pi = 3.14159265358979;
     constexpr int rays = 12;
     const double r_face = 10.5, r_tip = p.h / 2.0 - 1.5;
     for (int y = p.y; y < p.y + p.h; ++y)
         for (int x = p.x; x < p.x + p.w; ++x) {
             double dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
-            double a = std::atan2(dy, dx) * rays / (2 * kPi) + 0.5;
+            double a = std::atan2(dy, dx) * rays / (2 * pi) + 0.5;
             double spike = 1.0 - 2.0 * std::abs(a - std::floor(a) - 0.5);  // 1 at a ray's axis
             if (r <= r_face) {
                 layer.set(x, y, r > r_face - 1.5 ? SUN_DEEP : SUN);

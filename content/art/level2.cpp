@@ -37,14 +37,14 @@ Pond pond_palette(Image& img) {
     return p;
 }
 
-constexpr Rect kWater{0, 76, 210, 66};  // where the water frames are drawn
-constexpr int kHorizon = 76;
+constexpr Rect water_frame{0, 76, 210, 66};  // where the water frames are drawn
+constexpr int horizon_row = 76;
 
 // ---- Back: sky, far shore, water, land ----
 
 void sky(Image& img, const Pond& p) {
-    for (int y = 0; y < kHorizon; ++y)
-        for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 2.0 + 9.0 * y / kHorizon, x, y));
+    for (int y = 0; y < horizon_row; ++y)
+        for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 2.0 + 9.0 * y / horizon_row, x, y));
     puff_cloud(img, p.cloud, 150, 20, 1.0, true);
     puff_cloud(img, p.cloud, 268, 30, 0.75, true);
     puff_cloud(img, p.cloud, 206, 8, 0.55, true);
@@ -55,34 +55,34 @@ double far_shore_top(int x) { return 63 + 3.5 * std::sin(x / 23.0) + 2.5 * std::
 
 void far_shore(Image& img, const Pond& p) {
     for (int x = 0; x < Image::W; ++x)
-        for (int y = int(far_shore_top(x)); y < kHorizon; ++y)
+        for (int y = int(far_shore_top(x)); y < horizon_row; ++y)
             img.set(x, y, dithered(p.hills, 5.5 - 3.0 * (y - far_shore_top(x)) / 12.0, x, y));
     // A line of trees on the far shore.
     for (int k = 0; k < 26; ++k) {
         double x = 8 + k * 7.7 + 3 * std::sin(k * 2.1), h = 5 + 3 * value_noise(k * 0.7, 0.5, 21);
-        shade_ellipse(img, x, kHorizon - 3 - h * 0.5, 4.2, h, p.hills, 2.0, 1.2, true);
+        shade_ellipse(img, x, horizon_row - 3 - h * 0.5, 4.2, h, p.hills, 2.0, 1.2, true);
     }
 }
 
 // The water: lighter towards the horizon, with waves whose highlights
 // move on by a third of their spacing from one frame to the next.
 void water(Image& img, const Pond& p, int phase) {
-    for (int y = kHorizon; y < 160; ++y) {
-        double depth = double(y - kHorizon) / 66.0;
+    for (int y = horizon_row; y < 160; ++y) {
+        double depth = double(y - horizon_row) / 66.0;
         for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.water, 10.5 - 7.0 * depth, x, y));
     }
     // Reflection of the far shore just under the horizon.
     for (int x = 0; x < Image::W; ++x) {
-        double h = (kHorizon - far_shore_top(x)) * 0.5;
-        for (int y = kHorizon; y < kHorizon + h; ++y)
+        double h = (horizon_row - far_shore_top(x)) * 0.5;
+        for (int y = horizon_row; y < horizon_row + h; ++y)
             if ((y + x / 6) % 3) img.set(x, y, p.water(5));
     }
     Rng rng(0x90D);
     for (int row = 0; row < 22; ++row) {
-        double y = kHorizon + 3 + row * 3.0 + row * row * 0.02;
+        double y = horizon_row + 3 + row * 3.0 + row * row * 0.02;
         double spacing = 12 + row * 1.2, len = 2 + row * 0.35;
         double shift = rng.unit() * spacing + phase * spacing / 3.0;
-        double depth = (y - kHorizon) / 66.0;
+        double depth = (y - horizon_row) / 66.0;
         for (double x = -spacing + shift; x < Image::W + spacing; x += spacing) {
             double wob = 1.5 * std::sin(x * 0.3 + row);
             int x0 = int(x + wob), l = int(len + 0.8 * std::sin(x * 0.17 + phase * 2.1 + row));
@@ -404,7 +404,7 @@ CONTENT_MAKER(level2) {
     sheets.write("decor02", s.pieces(rects_of(leveldata::decor02)));
     for (int k = 0; k < 3; ++k) {
         Image frame;
-        copy_rect(frame, pond(k).picture, kWater.x, kWater.y, kWater.w, kWater.h, 0, 0);
+        copy_rect(frame, pond(k).picture, water_frame.x, water_frame.y, water_frame.w, water_frame.h, 0, 0);
         sheets.write("eau0" + std::to_string(k + 1), frame);
     }
     sheets.write("sprite02", sprites(out));

@@ -359,8 +359,8 @@ Image sprites(const Storm& p) {
 // a row, thinning as it goes; some kinks throw off thinner forks.
 // The glow round a channel 'width' wide: rings of the glow ramp, each
 // about a pixel wider than the one inside it.
-constexpr int kGlowRings = 5;
-constexpr double kGlowStep[kGlowRings] = {1.4, 2.8, 4.2, 5.6, 7.2};
+constexpr int glow_rings = 5;
+constexpr double glow_step[glow_rings] = {1.4, 2.8, 4.2, 5.6, 7.2};
 
 void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, double lean, double length, double width,
              int forks, Rng& rng) {
@@ -370,7 +370,7 @@ void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, do
         side = rng.below(4) ? -side : side;
         Pt b{std::clamp(a.x + side * (3 + 7 * rng.unit()) + lean * step, r.x + 2 + width, r.x + r.w - 3 - width),
              a.y + step};
-        for (int k = 0; k < kGlowRings; ++k) thick_line(layers[size_t(k) + 1], a, b, w + kGlowStep[k], p.glow(k));
+        for (int k = 0; k < glow_rings; ++k) thick_line(layers[size_t(k) + 1], a, b, w + glow_step[k], p.glow(k));
         thick_line(layers[0], a, b, w, BOLT);
         if (forks > 0 && left > length * 0.25 && rng.below(3) == 0) {
             channel(layers, p, r, b, side * 0.5, left * (0.35 + 0.2 * rng.unit()), w * 0.5, forks - 1, rng);
@@ -384,7 +384,7 @@ void channel(std::vector<Image>& layers, const Storm& p, const Rect& r, Pt a, do
 // A bolt filling its rectangle from the top edge down, kept two columns in
 // from its sides (the rectangles of neighbouring bolts share columns).
 void bolt(Image& img, const Rect& r, uint32_t seed, const Storm& p) {
-    std::vector<Image> layers(kGlowRings + 1);  // the core first, the outer glow last
+    std::vector<Image> layers(glow_rings + 1);  // the core first, the outer glow last
     Rng rng(seed);
     bool big = r.w > 40;
     channel(layers, p, r, {r.x + r.w * (0.4 + 0.2 * rng.unit()), double(r.y)}, 0, r.h - 7.0, big ? 3.0 : 1.8,

@@ -39,13 +39,13 @@ Airfield airfield_palette(Image& img) {
     return p;
 }
 
-constexpr int kHorizon = 104;
+constexpr int horizon_row = 104;
 
 // ---- The sky and its animation ----
 
 void sky(Image& img, const Airfield& p, int phase) {
-    for (int y = 0; y < kHorizon; ++y)
-        for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 2.5 + 9.0 * y / kHorizon, x, y));
+    for (int y = 0; y < horizon_row; ++y)
+        for (int x = 0; x < Image::W; ++x) img.set(x, y, dithered(p.sky, 2.5 + 9.0 * y / horizon_row, x, y));
     // The sun, its twelve rays turned by a third of their spacing each frame.
     const double sx = 142, sy = 24;
     for (int y = 0; y < 60; ++y)
@@ -75,18 +75,18 @@ void sky(Image& img, const Airfield& p, int phase) {
 // The runway runs straight away from the viewer between the barrel and the
 // tower, its far end on the horizon: every row is a slice of the same strip,
 // 'depth' metres away.
-constexpr double kRunwayX = 104;    // the vanishing point
-constexpr double kRunwayHalf = 38;  // half its width on the bottom row
-constexpr double kEye = 96 * 30;    // rows below the horizon times metres away
+constexpr double runway_x = 104;          // the vanishing point
+constexpr double runway_half_width = 38;  // half its width on the bottom row
+constexpr double eye = 96 * 30;           // rows below the horizon times metres away
 
-double depth(int y) { return kEye / std::max(0.5, y + 0.5 - kHorizon); }
-double runway_half(int y) { return kRunwayHalf * (y + 0.5 - kHorizon) / (Image::H - kHorizon); }
+double depth(int y) { return eye / std::max(0.5, y + 0.5 - horizon_row); }
+double runway_half(int y) { return runway_half_width * (y + 0.5 - horizon_row) / (Image::H - horizon_row); }
 
 void runway(Image& img, const Airfield& p) {
-    for (int y = kHorizon + 3; y < Image::H; ++y) {
+    for (int y = horizon_row + 3; y < Image::H; ++y) {
         const double half = runway_half(y), z = depth(y), z_next = depth(y + 1);
-        for (int x = int(kRunwayX - half - 1); x <= int(kRunwayX + half + 1); ++x) {
-            double u = (x + 0.5 - kRunwayX) / half;  // -1 .. 1 across
+        for (int x = int(runway_x - half - 1); x <= int(runway_x + half + 1); ++x) {
+            double u = (x + 0.5 - runway_x) / half;  // -1 .. 1 across
             if (std::abs(u) > 1) continue;
             // Asphalt, worn lighter where the wheels run, lit from the left.
             double shade = 3.6 - 0.5 * u + 0.7 * std::exp(-std::pow((std::abs(u) - 0.3) / 0.12, 2)) +
@@ -102,13 +102,13 @@ void runway(Image& img, const Airfield& p) {
             img.set(x, y, c);
         }
         // The grass verge in the runway's shadow on its right.
-        img.set(int(kRunwayX + half) + 2, y, p.field(2));
+        img.set(int(runway_x + half) + 2, y, p.field(2));
     }
     // Edge lights along both sides, every 60 metres.
     for (double z = 40; z < 420; z += 60) {
-        int y = int(kHorizon + kEye / z);
+        int y = int(horizon_row + eye / z);
         for (int s : {-1, 1}) {
-            int x = int(kRunwayX + s * (runway_half(y) + 2));
+            int x = int(runway_x + s * (runway_half(y) + 2));
             img.set(x, y, GOLD(7));
             if (z < 120) img.set(x, y - 1, GOLD(5));
         }
@@ -119,7 +119,7 @@ void runway(Image& img, const Airfield& p) {
 // a taxiway, and throws its shadow to the right.
 void tower_ground(Image& img, const Airfield& p) {
     for (int y = 166; y < 180; ++y)
-        for (int x = int(kRunwayX + runway_half(y)); x < 206; ++x) {
+        for (int x = int(runway_x + runway_half(y)); x < 206; ++x) {
             bool apron = x >= 140 && std::abs(y - 172.5) < 5.5 - std::max(0, x - 200) * 0.8;
             bool taxiway = std::abs(y - 171.5) < 2.5;
             if (apron || taxiway) img.set(x, y, dithered(p.tarmac, 4.6 - 0.8 * (x - 140) / 66.0, x, y));
@@ -155,31 +155,31 @@ void windsock(Image& img) {
 
 void land(Image& img, const Airfield& p) {
     for (int x = 0; x < Image::W; ++x) {
-        double top = kHorizon - 10 + 4 * std::sin(x / 31.0) + 3 * std::sin(x / 13.0 + 1);
-        for (int y = int(top); y < kHorizon + 2; ++y) img.set(x, y, dithered(p.hills, 5.0 - (y - top) / 4.0, x, y));
+        double top = horizon_row - 10 + 4 * std::sin(x / 31.0) + 3 * std::sin(x / 13.0 + 1);
+        for (int y = int(top); y < horizon_row + 2; ++y) img.set(x, y, dithered(p.hills, 5.0 - (y - top) / 4.0, x, y));
     }
     // A wooded hill on the left and a knoll on the right.
     for (int x = 0; x < Image::W; ++x) {
         double left = 70 + 30 * std::pow(std::max(0.0, (x - 40) / 80.0), 1.6) - 4 * std::sin(x / 9.0);
         double right = 112 - 46 * std::pow(std::max(0.0, (x - 230) / 90.0), 0.8);
         double top = std::min(left, right);
-        for (int y = int(top); y < kHorizon; ++y)
+        for (int y = int(top); y < horizon_row; ++y)
             img.set(x, y, dithered(p.field, 5.5 - (y - top) / 10.0 + 1.4 * value_noise(x / 5.0, y / 4.0, 8), x, y));
     }
-    for (int y = kHorizon; y < Image::H; ++y)
+    for (int y = horizon_row; y < Image::H; ++y)
         for (int x = 0; x < Image::W; ++x) {
             double n = value_noise(x / 6.0, y / 3.0, 41);
             // Mown strips of the field, running to the runway's vanishing point.
-            double strip = std::sin((x - kRunwayX) / (3.0 + (y - kHorizon) * 0.4) * 2.0) *
-                           std::min(0.8, (y - kHorizon) / 40.0);
-            img.set(x, y, dithered(p.field, 3.5 + 3.0 * (y - kHorizon) / 96.0 + strip + (n - 0.5) * 1.6, x, y));
+            double strip = std::sin((x - runway_x) / (3.0 + (y - horizon_row) * 0.4) * 2.0) *
+                           std::min(0.8, (y - horizon_row) / 40.0);
+            img.set(x, y, dithered(p.field, 3.5 + 3.0 * (y - horizon_row) / 96.0 + strip + (n - 0.5) * 1.6, x, y));
         }
     runway(img, p);
     tower_ground(img, p);
     windsock(img);
     Rng rng(0xA1F);
     for (int k = 0; k < 260; ++k) {
-        int x = rng.below(Image::W), y = kHorizon + 3 + rng.below(Image::H - kHorizon - 3);
+        int x = rng.below(Image::W), y = horizon_row + 3 + rng.below(Image::H - horizon_row - 3);
         uint8_t v = img.at(x, y);
         if (v < p.field.first || v >= p.field.first + p.field.n) continue;
         if (k % 11 == 0) {

@@ -21,7 +21,7 @@ void set_ramp(Image& img, int first, int n, Rgb dark, Rgb mid, Rgb light) {
     }
 }
 
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr int bayer_matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 }  // namespace
 
@@ -82,7 +82,7 @@ double value_noise(double x, double y, uint32_t seed) {
 uint8_t dithered(Ramp r, double shade, int x, int y) {
     double f = std::floor(shade);
     int frac16 = int((shade - f) * 16);
-    return r(int(f) + (frac16 > kBayer[y & 3][x & 3] ? 1 : 0));
+    return r(int(f) + (frac16 > bayer_matrix[y & 3][x & 3] ? 1 : 0));
 }
 
 void fill_ellipse(Image& img, double cx, double cy, double rx, double ry, uint8_t c) {

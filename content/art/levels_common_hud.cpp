@@ -11,7 +11,7 @@ namespace lv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double pi = 3.14159265358979;
 
 // Lettering style for HUD texts: a light-to-dark ramp, ink ring, shadow.
 content::Lettering hud_style(Ramp ramp, int scale, int gap, bool smooth = true) {
@@ -139,7 +139,7 @@ void draw_explosions(Image& img) {
         if (k >= 3) {
             int puffs = k == 3 ? 7 : 11;
             for (int p = 0; p < puffs; ++p) {
-                double a = 2 * kPi * (p + rng.unit() * 0.5) / puffs, d = 0.62 + 0.12 * rng.unit();
+                double a = 2 * pi * (p + rng.unit() * 0.5) / puffs, d = 0.62 + 0.12 * rng.unit();
                 double pr = (k == 3 ? 0.28 : 0.3) * std::min(rx, ry) * (0.8 + 0.4 * rng.unit());
                 double px = cx + std::cos(a) * rx * d, py = cy + std::sin(a) * ry * d;
                 px = std::clamp(px, r.x + pr + 1, r.x + r.w - pr - 1);
@@ -158,7 +158,7 @@ void draw_explosions(Image& img) {
             if (k == 0 && s == 3) continue;
             std::vector<Pt> star;
             for (int i = 0; i < spikes * 2; ++i) {
-                double a = kPi * i / spikes + 0.3 * k, rr = (i % 2 ? 0.6 : 1.0) * jitter[i] * size[s] * fire;
+                double a = pi * i / spikes + 0.3 * k, rr = (i % 2 ? 0.6 : 1.0) * jitter[i] * size[s] * fire;
                 star.push_back({cx + std::cos(a) * rx * rr, cy + std::sin(a) * ry * rr});
             }
             fill_polygon(l, star, layers[s]);
@@ -166,7 +166,7 @@ void draw_explosions(Image& img) {
         // Sparks and flying bits in the middle pictures.
         if (k >= 2)
             for (int p = 0; p < 4 + 2 * k; ++p) {
-                double a = 2 * kPi * rng.unit(), d = 0.75 + 0.2 * rng.unit();
+                double a = 2 * pi * rng.unit(), d = 0.75 + 0.2 * rng.unit();
                 l.set(int(cx + std::cos(a) * rx * d), int(cy + std::sin(a) * ry * d), p % 2 ? GOLD(7) : ORANGE(6));
             }
         for (int j = 0; j < Image::H; ++j)

@@ -13,7 +13,7 @@ void keep_only(Image& layer, const Rect& r) {
 
 void lay_inked(Scene& s, Image layer, bool in_front, const Rect& keep) {
     Image inked;
-    ink_over(inked, layer);
+    ink_over(inked, std::move(layer));
     keep_only(inked, keep);
     s.lay(inked, in_front);
 }

@@ -113,7 +113,7 @@ CONTENT_MAKER(network_lobby) {
 
 // The logo's letters, five by seven; stems are drawn four pixels thick, the
 // cells between them two, and the rows taller at top and foot.
-const char* const kLogoGlyphs[7][7] = {
+const char* const logo_glyphs[7][7] = {
     {"XXXX.", "X...X", "X...X", "XXXX.", "X...X", "X...X", "XXXX."},  // B
     {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"},  // R
     {"X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."},  // U
@@ -122,9 +122,9 @@ const char* const kLogoGlyphs[7][7] = {
     {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"},  // E
     {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."},  // T
 };
-constexpr int kLogoCol[5] = {4, 2, 2, 2, 4};
-constexpr int kLogoRow[7] = {5, 4, 4, 4, 4, 4, 5};
-constexpr int kLogoW = 14, kLogoH = 30, kLogoGap = 2;
+constexpr int logo_col[5] = {4, 2, 2, 2, 4};
+constexpr int logo_row[7] = {5, 4, 4, 4, 4, 4, 5};
+constexpr int logo_w = 14, logo_h = 30, logo_gap = 2;
 
 // The letters filled from the colour wheel (the lobby turns it, so the
 // rainbow runs down the letters), lit from above, outlined
@@ -132,20 +132,20 @@ constexpr int kLogoW = 14, kLogoH = 30, kLogoGap = 2;
 CONTENT_MAKER(network_logo) {
     Image img = network_picture();
     Image letters;
-    const int w = 7 * kLogoW + 6 * kLogoGap, x0 = (114 - w) / 2, y0 = (40 - kLogoH) / 2 - 1;
+    const int w = 7 * logo_w + 6 * logo_gap, x0 = (114 - w) / 2, y0 = (40 - logo_h) / 2 - 1;
     for (int l = 0; l < 7; ++l)
-        for (int r = 0, y = y0; r < 7; y += kLogoRow[r++])
-            for (int c = 0, x = x0 + l * (kLogoW + kLogoGap); c < 5; x += kLogoCol[c++])
-                if (kLogoGlyphs[l][r][c] == 'X')
-                    for (int j = 0; j < kLogoRow[r]; ++j)
-                        for (int i = 0; i < kLogoCol[c]; ++i)
-                            letters.set(x + i, y + j, uint8_t(CYCLE + (y + j - y0) * 15 / kLogoH));
+        for (int r = 0, y = y0; r < 7; y += logo_row[r++])
+            for (int c = 0, x = x0 + l * (logo_w + logo_gap); c < 5; x += logo_col[c++])
+                if (logo_glyphs[l][r][c] == 'X')
+                    for (int j = 0; j < logo_row[r]; ++j)
+                        for (int i = 0; i < logo_col[c]; ++i)
+                            letters.set(x + i, y + j, uint8_t(CYCLE + (y + j - y0) * 15 / logo_h));
     // The outer corners of the bowls and the U rounded off.
     for (int l : {0, 1, 2})
         for (int r : {0, 6})
             for (int c : {0, 4}) {
-                if (kLogoGlyphs[l][r][c] == 'X') continue;
-                int x = x0 + l * (kLogoW + kLogoGap) + (c ? kLogoW - 4 : 3), y = y0 + (r ? kLogoH - 5 : 4);
+                if (logo_glyphs[l][r][c] == 'X') continue;
+                int x = x0 + l * (logo_w + logo_gap) + (c ? logo_w - 4 : 3), y = y0 + (r ? logo_h - 5 : 4);
                 letters.set(x, y, letters.at(x, y - (r ? 1 : -1)));
             }
     Image lit = letters;

@@ -18,7 +18,7 @@ using namespace art;
 
 namespace {
 
-constexpr int kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr int bayer_matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 // Top rows of the meadow behind everything and of the bank in front.
 int meadow_top(int x) { return 120 + int(3 * std::sin(x / 23.0)); }
@@ -35,7 +35,7 @@ struct Hole {
     int cx, edge, rx;
 };
 // Burrows in the ground, at the match's hole table (x centre, edge row).
-const Hole kBurrows[] = {{150, 133, 13}, {180, 133, 13}, {278, 152, 13}};
+const Hole burrows[] = {{150, 133, 13}, {180, 133, 13}, {278, 152, 13}};
 
 bool in_opening(const Hole& h, int x, int y) {
     int dx = x - h.cx, dy = y - (h.edge - 3);
@@ -77,7 +77,7 @@ void cloud(Image& img, double cx, double base, double w, Rng& rng) {
             lit -= 0.9 * std::clamp((y - (base - w * 0.12)) / (w * 0.12), 0.0, 1.0);  // the shaded base
             double level = std::clamp((lit + 0.45) * 3.2, 0.0, 4.0);
             int i = int(level), frac16 = int((level - i) * 16);
-            if (frac16 > kDither[y & 3][x & 3] && i < 4) ++i;
+            if (frac16 > bayer_matrix[y & 3][x & 3] && i < 4) ++i;
             img.set(x, y, shade[i]);
         }
 }
@@ -167,7 +167,7 @@ void grass(Image& img, int x, int top, int near, int far, int until) {
         const double patch = std::sin(x / 13.0 + std::sin(y / 7.0) * 1.5) * std::cos(y / 5.0 - x / 29.0);
         const double level = near + (far - near) * t + 1.3 * patch;
         int shade = int(std::floor(level)), frac16 = int((level - shade) * 16);
-        if (frac16 > kDither[y & 3][x & 3]) ++shade;
+        if (frac16 > bayer_matrix[y & 3][x & 3]) ++shade;
         img.set(x, y, uint8_t(GREEN + std::clamp(shade, 2, 12)));
     }
 }
@@ -216,7 +216,7 @@ void meadow(Scene& s) {
         if (y < bank_top(x) - 2) tuft(s.back, x, y);
     }
     // Burrows: dark opening behind the animal, earth lip in front of it.
-    for (const Hole& h : kBurrows)
+    for (const Hole& h : burrows)
         for (int y = h.edge - 10; y < h.edge + 4; ++y)
             for (int x = h.cx - h.rx - 2; x <= h.cx + h.rx + 2; ++x) {
                 int dx = x - h.cx, dy = y - (h.edge - 3);

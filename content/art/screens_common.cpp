@@ -19,7 +19,7 @@ void ramp3(Image& img, uint8_t first, Rgb dark, Rgb mid, Rgb light) {
     img.ramp(first + 8, 8, mid, light);
 }
 
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr int bayer_matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 }  // namespace
 
@@ -55,15 +55,15 @@ void set_palette(Image& img, bool network) {
         // The match shows level 1's cursors (mouse01) on this palette: their
         // entries take level 1's colours, and white moves to entry 13.
         const Image level1 = level1::canvas();
-        for (uint8_t c : level1::kCursorColours) img.pal[c] = level1.pal[c];
+        for (uint8_t c : level1::cursor_colours) img.pal[c] = level1.pal[c];
         img.pal[NET_WHITE] = {255, 255, 255};
     }
 }
 
 namespace {
 bool is_cursor_colour(uint8_t c) {
-    return std::find(std::begin(level1::kCursorColours), std::end(level1::kCursorColours), c) !=
-           std::end(level1::kCursorColours);
+    return std::find(std::begin(level1::cursor_colours), std::end(level1::cursor_colours), c) !=
+           std::end(level1::cursor_colours);
 }
 }  // namespace
 
@@ -92,7 +92,7 @@ void shade_fill(Image& img, int x, int y, int w, int h, uint8_t ramp, int from, 
         int t = y1 > y0 ? std::clamp((j - y0) * 256 / (y1 - y0), 0, 256) : 0;
         int s16 = from * 16 + (to - from) * 16 * t / 256;  // shade in sixteenths
         for (int i = x; i < x + w; ++i) {
-            int s = s16 / 16 + ((s16 & 15) > kBayer[j & 3][i & 3] ? 1 : 0);
+            int s = s16 / 16 + ((s16 & 15) > bayer_matrix[j & 3][i & 3] ? 1 : 0);
             img.set(i, j, uint8_t(ramp + std::clamp(s, 0, 15)));
         }
     }

@@ -112,7 +112,7 @@ struct Credit {
     void (*picture)(Image&, int, int);
 };
 
-const Credit kCredits[] = {
+const Credit credits[] = {
     {"Idée et règles du jeu", "Pierre-Yves Gauthier", idea},
     {"Programmation du jeu", "Sophie Lemaire", floppy},
     {"Bibliothèque graphique", "Marc Delorme", [](Image& l, int x, int y) { monitor(l, x, y, 11); }},
@@ -132,7 +132,7 @@ void draw_credits(Image& img, int dy) {
     // Each role with its small picture, on the left and the right in turn.
     Image pictures;
     int y = 230, k = 0;
-    for (const Credit& c : kCredits) {
+    for (const Credit& c : credits) {
         content::draw_text_centred(img, f8, 160, y + dy, c.role, TextStyle{GOLD + 13, INK, -1, 1});
         content::draw_text_centred(img, f16, 160, y + 12 + dy, c.who, TextStyle{WHITE, -1, INK, 1});
         c.picture(pictures, k++ % 2 ? 276 : 44, y + 14 + dy);
@@ -173,7 +173,7 @@ struct Place {
     int score;
 };
 
-const Place kHonour[] = {
+const Place honour[] = {
     {"Jojo la Gâchette", 412}, {"Mamie Bazooka", 387}, {"Le Baron Rouge", 355},     {"Nénette des Neiges", 331},
     {"Grand Tétras", 298},     {"P'tit Louis", 276},   {"Capitaine Marmotte", 251}, {"Zoé Coup-Sûr", 230},
     {"Tonton Mitraille", 204}, {"Le Débutant", 187},
@@ -204,7 +204,7 @@ CONTENT_MAKER(screens_highscore) {
         uint8_t c = i == 0 ? uint8_t(GOLD + 15) : i < 3 ? uint8_t(CREAM + 15) : uint8_t(CREAM + 12);
         char num[8], score[8];
         std::snprintf(num, sizeof num, "%2d.", i + 1);
-        std::snprintf(score, sizeof score, "%5d", kHonour[i].score);
+        std::snprintf(score, sizeof score, "%5d", honour[i].score);
         if (i < 3) {  // gold, silver and bronze medals for the podium
             static const uint8_t medal[3] = {GOLD + 13, GREY + 12, ORANGE + 6};
             img.disc(32, y + 3, 5, INK);
@@ -212,7 +212,7 @@ CONTENT_MAKER(screens_highscore) {
             img.set(31, y + 1, WHITE);
         }
         content::draw_text(img, f8, 40, y, num, TextStyle{c, INK, -1, 1});
-        content::draw_text(img, f8, 72, y, kHonour[i].name, TextStyle{c, INK, -1, 1});
+        content::draw_text(img, f8, 72, y, honour[i].name, TextStyle{c, INK, -1, 1});
         content::draw_text(img, f8, 246, y, score, TextStyle{c, INK, -1, 1});
     }
     out.picture("highscor", img);

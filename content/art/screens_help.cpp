@@ -27,21 +27,21 @@ using leveldata::tableau;
 
 namespace {
 
-constexpr int kPageRows = 200;  // the scroll stops at the start of every page
-constexpr int kStep = 10;       // one line of 8x8 text
-constexpr int kSlot = 46;       // width of the picture column of a list
-constexpr int kLeft = 8, kRight = 312;
+constexpr int page_rows = 200;  // the scroll stops at the start of every page
+constexpr int line_step = 10;   // one line of 8x8 text
+constexpr int slot_width = 46;  // width of the picture column of a list
+constexpr int left_margin = 8, right_margin = 312;
 
-constexpr uint8_t kBody = CREAM + 15, kNote = SKY + 12, kValue = GOLD + 14;
-const TextStyle kHeading{WHITE, -1, INK, 1};
+constexpr uint8_t body_ink = CREAM + 15, note_ink = SKY + 12, value_ink = GOLD + 14;
+const TextStyle heading_style{WHITE, -1, INK, 1};
 
 // ---- The level sheets ----
 
-const std::span<const piece> kCuts[4] = {leveldata::sprite01, leveldata::sprite02, leveldata::sprite03,
-                                         leveldata::sprite04};
+const std::span<const piece> sprite_cuts[4] = {leveldata::sprite01, leveldata::sprite02, leveldata::sprite03,
+                                               leveldata::sprite04};
 
 const piece* find_cut(int level, tableau dest, int index) {
-    for (const piece& p : kCuts[level - 1])
+    for (const piece& p : sprite_cuts[level - 1])
         if (p.dest == dest && p.index == index) return &p;
     return nullptr;
 }
@@ -128,7 +128,9 @@ std::vector<std::string> lines_of(const std::string& text, int w) {
     }
     std::string line;
     for (const std::string& wd : words) {
-        std::string longer = line.empty() ? wd : line + " " + wd;
+        std::string longer = line;
+        if (!longer.empty()) longer += ' ';
+        longer += wd;
         if (!line.empty() && width(longer) > w) {
             lines.push_back(line);
             longer = wd;
@@ -143,7 +145,7 @@ std::vector<std::string> lines_of(const std::string& text, int w) {
 // The scroll stops at page starts: nothing may straddle one, or each page
 // would show half of it.
 void check_one_page(int y, int h, const std::string& what) {
-    if (y / kPageRows != (y + h - 1) / kPageRows)
+    if (y / page_rows != (y + h - 1) / page_rows)
         throw std::runtime_error("help: \"" + what + "\" (rows " + std::to_string(y) + " to " +
                                  std::to_string(y + h - 1) + ") runs over the start of a page");
 }
@@ -156,66 +158,67 @@ struct Pen {
     Image& img;
     int dy;
     int y;
-    int slot = kSlot;  // width of the picture column
+    int slot = slot_width;  // width of the picture column
 
     void heading(const std::string& text) {
         check_one_page(y, 16, text);
-        shade_fill(img, kLeft, y + dy, 304, 16, RED, 9, 4, y + dy, y + dy + 15);
-        img.frame_rect(kLeft, y + dy, 304, 16, INK);
-        content::draw_text_centred(img, font16(), 160, y + dy, text, kHeading);
+        shade_fill(img, left_margin, y + dy, 304, 16, RED, 9, 4, y + dy, y + dy + 15);
+        img.frame_rect(left_margin, y + dy, 304, 16, INK);
+        content::draw_text_centred(img, font16(), 160, y + dy, text, heading_style);
         y += 19;
     }
 
     // Lines of text from x to the right margin.
     void text(int x, const std::string& s, uint8_t colour) {
-        std::vector<std::string> lines = lines_of(s, kRight - x);
-        check_one_page(y, int(lines.size()) * kStep, s);
+        std::vector<std::string> lines = lines_of(s, right_margin - x);
+        check_one_page(y, int(lines.size()) * line_step, s);
         for (const std::string& l : lines) {
             say(img, x, y + dy, l, colour);
-            y += kStep;
+            y += line_step;
         }
     }
 
     // A label and its value right-aligned at row ty.
     void pair(int x, int ty, const std::string& what, const std::string& value) {
-        if (x + width(what) + 8 + width(value) > kRight) throw std::runtime_error("help: \"" + what + "\" is too long");
-        say(img, x, ty + dy, what, kBody);
-        say(img, kRight - width(value), ty + dy, value, kValue);
+        if (x + width(what) + 8 + width(value) > right_margin)
+            throw std::runtime_error("help: \"" + what + "\" is too long");
+        say(img, x, ty + dy, what, body_ink);
+        say(img, right_margin - width(value), ty + dy, value, value_ink);
     }
 
     void pair(int x, const std::string& what, const std::string& value) {
-        check_one_page(y, kStep, what);
+        check_one_page(y, line_step, what);
         pair(x, y, what, value);
-        y += kStep;
+        y += line_step;
     }
 
     // A picture in the left column beside a name, its value and a note.
     void item(const content::Bitmap& pic, const std::string& name, const std::string& value, const std::string& note) {
-        int x = kLeft + std::max(slot, pic.w) + 6;
-        std::vector<std::string> notes = note.empty() ? std::vector<std::string>{} : lines_of(note, kRight - x);
-        int text_h = int(1 + notes.size()) * kStep - 1;
+        int x = left_margin + std::max(slot, pic.w) + 6;
+        std::vector<std::string> notes = note.empty() ? std::vector<std::string>{} : lines_of(note, right_margin - x);
+        int text_h = int(1 + notes.size()) * line_step - 1;
         int h = std::max(pic.h, text_h);
         check_one_page(y, h, name);
-        put(img, pic, kLeft + std::max(0, slot - pic.w) / 2, y + dy + (h - pic.h) / 2);
+        put(img, pic, left_margin + std::max(0, slot - pic.w) / 2, y + dy + (h - pic.h) / 2);
         int ty = y + (h - text_h) / 2;
         pair(x, ty, name, value);
-        for (const std::string& l : notes) say(img, x, (ty += kStep) + dy, l, kNote);
+        for (const std::string& l : notes) say(img, x, (ty += line_step) + dy, l, note_ink);
         y += h + 1;
     }
 
     // Command-line words and what they do, two to a line.
     void options(const std::vector<std::pair<std::string, std::string>>& words) {
-        constexpr int kColumn = 156;
+        constexpr int column_x = 156;
         int tab = 0;
         for (const auto& w : words) tab = std::max(tab, width(w.first) + 6);
         for (size_t k = 0; k < words.size(); ++k) {
             const auto& [word, what] = words[k];
-            int x = 16 + int(k % 2) * kColumn;
-            if (tab + width(what) > kColumn - 4) throw std::runtime_error("help: \"" + what + "\" is too long");
-            if (k % 2 == 0) check_one_page(y, kStep, word);
-            say(img, x, y + dy, word, kValue);
-            say(img, x + tab, y + dy, what, kBody);
-            if (k % 2 == 1 || k + 1 == words.size()) y += kStep;
+            int x = 16 + int(k % 2) * column_x;
+            if (tab + width(what) > column_x - 4) throw std::runtime_error("help: \"" + what + "\" is too long");
+            if (k % 2 == 0) check_one_page(y, line_step, word);
+            say(img, x, y + dy, word, value_ink);
+            say(img, x + tab, y + dy, what, body_ink);
+            if (k % 2 == 1 || k + 1 == words.size()) y += line_step;
         }
     }
 
@@ -223,7 +226,7 @@ struct Pen {
         if (y > row)
             throw std::runtime_error("help: the page runs into \"" + s + "\" (row " + std::to_string(y) +
                                      ", it starts on " + std::to_string(row) + ")");
-        check_one_page(row, kStep, s);
+        check_one_page(row, line_step, s);
         say(img, 160 - width(s) / 2, row + dy, s, GREY + 11);
     }
 };
@@ -248,7 +251,7 @@ struct Level {
 };
 
 // clang-format off
-const Level kLevels[] = {
+const Level levels[] = {
     {1, 202, "Niveau 1 : la montagne",
      {{{0}, 2, "Ballon", "il dérive : ce n'est pas une cible"},
       {{1}, 1, "Paquet cadeau", ""},
@@ -293,7 +296,7 @@ void level_section(Pen& pen, const Sheets& s, const Level& l) {
     pen.slot = 0;
     for (const Bonus& b : l.bonuses) {
         int w = pictures_of(s, l.number, b).w;
-        if (w <= kSlot) pen.slot = std::max(pen.slot, w);
+        if (w <= slot_width) pen.slot = std::max(pen.slot, w);
     }
     for (const Bonus& b : l.bonuses) {
         int vy = cut(l.number, leveldata::bonus, b.shown[0]).vy;
@@ -304,7 +307,7 @@ void level_section(Pen& pen, const Sheets& s, const Level& l) {
 // The marmots of the four levels grouped by their points (kind + 1), each
 // group left to right from level 1 to level 4, standing on one row.
 void marmot_row(Pen& pen, const Sheets& s) {
-    constexpr int kGap = 3, kGroupGap = 22;
+    constexpr int picture_gap = 3, group_gap = 22;
     struct Group {
         std::vector<content::Bitmap> pics;
         int w = 0;
@@ -316,24 +319,24 @@ void marmot_row(Pen& pen, const Sheets& s) {
         for (int level = 1; level <= 4; ++level) {
             if (!find_cut(level, leveldata::monstre, kind)) continue;
             g.pics.push_back(picture(s, level, leveldata::monstre, kind, 1));
-            g.w += g.pics.back().w + (g.pics.size() > 1 ? kGap : 0);
+            g.w += g.pics.back().w + (g.pics.size() > 1 ? picture_gap : 0);
             tallest = std::max(tallest, g.pics.back().h);
         }
-        total += g.w + (kind ? kGroupGap : 0);
+        total += g.w + (kind ? group_gap : 0);
     }
-    check_one_page(pen.y, tallest + 3 + kStep, "marmots");
+    check_one_page(pen.y, tallest + 3 + line_step, "marmots");
     int x = 160 - total / 2, base = pen.y + tallest;
     for (int kind = 0; kind < 3; ++kind) {
         const Group& g = groups[size_t(kind)];
         const std::string label = points_of(kind + 1);
-        say(pen.img, x + (g.w - width(label)) / 2, base + 3 + pen.dy, label, kValue);
+        say(pen.img, x + (g.w - width(label)) / 2, base + 3 + pen.dy, label, value_ink);
         for (const content::Bitmap& b : g.pics) {
             put(pen.img, b, x, base - b.h + pen.dy);
-            x += b.w + kGap;
+            x += b.w + picture_gap;
         }
-        x += kGroupGap - kGap;
+        x += group_gap - picture_gap;
     }
-    pen.y = base + 3 + kStep + 2;
+    pen.y = base + 3 + line_step + 2;
 }
 
 void first_page(Pen& pen, const Sheets& s) {
@@ -342,16 +345,16 @@ void first_page(Pen& pen, const Sheets& s) {
     pen.text(12,
              "Des marmottes sortent de leurs trous : visez-les avec la souris et tirez ! "
              "Quatre niveaux d'une minute, le score se garde.",
-             kBody);
+             body_ink);
     pen.y += 3;
     pen.heading("Les marmottes");
     marmot_row(pen, s);
-    pen.text(12, "Les petites, plus lentes, valent le plus.", kNote);
+    pen.text(12, "Les petites, plus lentes, valent le plus.", note_ink);
     pen.y += 3;
     pen.heading("La souris");
     pen.pair(20, "Bouton gauche", "tirer");
     pen.pair(20, "Bouton droit", "quitter le niveau");
-    pen.hint(kPageRows - kStep, "- une touche pour la suite -");
+    pen.hint(page_rows - line_step, "- une touche pour la suite -");
 }
 
 void last_page(Pen& pen) {
@@ -361,16 +364,16 @@ void last_page(Pen& pen) {
              "Tir automatique : gardez le bouton appuyé. Bazooka : chaque tir lance une roquette "
              "qui touche toutes les marmottes, même cachées. Magie : l'étoile les foudroie toutes. "
              "Rien ne passe au niveau suivant.",
-             kBody);
+             body_ink);
     pen.y += 3;
     pen.heading("La récompense : 25 points");
     pen.text(12,
              "BRAVO ! et 25 points de plus, une fois par niveau, dès 51 cibles touchées "
              "(76 au niveau 2, 61 au niveau 3) ; la chauve-souris ne compte pas.",
-             kBody);
+             body_ink);
     pen.y += 3;
     pen.heading("Les options");
-    pen.text(12, "À taper en minuscules après BRUMELT :", kBody);
+    pen.text(12, "À taper en minuscules après BRUMELT :", body_ink);
     pen.options(
         {{"+gamma", "plus clair"}, {"-gamma", "plus sombre"}, {"+lefty", "pour gaucher"}, {"+debug", "compteurs"}});
     pen.hint(789, "- une touche pour revenir au menu -");
@@ -379,10 +382,11 @@ void last_page(Pen& pen) {
 void draw_help(Image& img, int dy, const Sheets& s) {
     Pen pen{img, dy, 0};
     first_page(pen, s);
-    for (const Level& l : kLevels) {
+    for (const Level& l : levels) {
         level_section(pen, s, l);
         // The pages that end on a level say how to go on, as the first does.
-        if (l.number % 2 == 0) pen.hint((pen.y / kPageRows + 1) * kPageRows - kStep, "- une touche pour la suite -");
+        if (l.number % 2 == 0)
+            pen.hint((pen.y / page_rows + 1) * page_rows - line_step, "- une touche pour la suite -");
     }
     last_page(pen);
 }

@@ -17,7 +17,7 @@ using content::TextStyle;
 
 namespace {
 
-const std::string kTitle = "BRUMELT";
+const std::string title_text = "BRUMELT";
 
 // A starry night: the dark ramp with a fixed scatter of stars.
 void night(Image& img, uint32_t seed) {
@@ -66,8 +66,9 @@ void burrow(Image& img, int cx, int rim, int rx, int marmot_h, bool hit = false)
         content::overlay(img, layer);
     }
     // Front lip of the hole, in front of the marmot.
+    const int lip = rx / 3 + 2;  // whole rows deep
     for (int i = -rx - 2; i <= rx + 2; ++i) {
-        int dy = int(std::sqrt(std::max(0.0, 1.0 - double(i * i) / double((rx + 2) * (rx + 2)))) * (rx / 3 + 2));
+        int dy = int(std::sqrt(std::max(0.0, 1.0 - double(i * i) / double((rx + 2) * (rx + 2)))) * lip);
         img.set(cx + i, rim + dy, BROWN + 2);
         img.set(cx + i, rim + dy - 1, BROWN + 7);
     }
@@ -140,7 +141,7 @@ void crosshair(Image& img, int cx, int cy, int r) {
 int letter_x(int i, int scale) {
     const content::Font& f = font16();
     std::vector<int> w;
-    for (char c : kTitle) w.push_back(content::text_bitmap(f, std::string(1, c), 0).w);
+    for (char c : title_text) w.push_back(content::text_bitmap(f, std::string(1, c), 0).w);
     int total = 2 * (int(w.size()) - 1), before = 0;
     for (size_t k = 0; k < w.size(); ++k) {
         total += w[k];
@@ -153,7 +154,7 @@ int letter_x(int i, int scale) {
 void title(Image& img, int y, int scale, int letters, bool impact) {
     const content::Font& f = font16();
     for (int i = 0; i < letters; ++i)
-        content::draw_lettering(img, f, letter_x(i, scale), y, kTitle.substr(size_t(i), 1), gold_lettering(scale));
+        content::draw_lettering(img, f, letter_x(i, scale), y, title_text.substr(size_t(i), 1), gold_lettering(scale));
     if (impact && letters > 0) {
         int cx = letter_x(letters - 1, scale), cy = y + 8 * scale;
         Image burst;
@@ -224,7 +225,7 @@ CONTENT_MAKER(screens_intro) {
         Image img = base();
         meadow(img);
         marmots_in_meadow(img);
-        title(img, 20, 4, int(kTitle.size()), false);
+        title(img, 20, 4, int(title_text.size()), false);
         subtitle(img, 96);
         out.picture("pres01", img);
     }
@@ -253,7 +254,7 @@ CONTENT_MAKER(screens_titleshots) {
         Image img = base();
         meadow(img);
         marmots_in_meadow(img);
-        int letters = std::min(k + 1, int(kTitle.size()));
+        int letters = std::min(k + 1, int(title_text.size()));
         title(img, 20, 4, letters, k < 7);
         if (k == 7) subtitle(img, 96);
         char name[8];
@@ -269,7 +270,7 @@ struct MenuEntry {
     const char* label;
 };
 
-const MenuEntry kMenu[] = {
+const MenuEntry menu_entries[] = {
     {"1", "Jouer"}, {"A", "Aide"}, {"C", "Crédits"}, {"H", "Meilleurs scores"}, {"Echap", "Quitter"},
 };
 
@@ -286,11 +287,11 @@ void menu_board(Image& img, int y, bool entries) {
     const content::Font& f = font16();
     for (int i = 0; i < 5; ++i) {
         int ry = y + 10 + i * 21;
-        int kw = std::max(16, content::text_width(f, kMenu[i].key) + 8);
+        int kw = std::max(16, content::text_width(f, menu_entries[i].key) + 8);
         panel(img, 62, ry - 1, kw, 18, STONE);
-        content::draw_text(img, f, 62 + (kw - content::text_width(f, kMenu[i].key)) / 2, ry, kMenu[i].key,
+        content::draw_text(img, f, 62 + (kw - content::text_width(f, menu_entries[i].key)) / 2, ry, menu_entries[i].key,
                            TextStyle{INK, -1, -1, 1});
-        content::draw_text(img, f, 62 + kw + 10, ry, kMenu[i].label, TextStyle{CREAM + 15, INK, -1, 1});
+        content::draw_text(img, f, 62 + kw + 10, ry, menu_entries[i].label, TextStyle{CREAM + 15, INK, -1, 1});
     }
 }
 
@@ -298,7 +299,7 @@ Image menu_picture(int board_y, bool entries) {
     Image img = base();
     meadow(img);
     marmots_in_meadow(img);
-    title(img, 6, 3, int(kTitle.size()), false);
+    title(img, 6, 3, int(title_text.size()), false);
     menu_board(img, board_y, entries);
     Image layer;  // the host, waiting beside the board
     draw_marmot(layer, 297, 192, 40);

@@ -8,8 +8,8 @@ namespace {
 
 using namespace content::synth;
 
-constexpr int kStep = 2205;  // a sixteenth at 150 beats a minute
-constexpr int kBar = 16;
+constexpr int sixteenth = 2205;  // a sixteenth at 150 beats a minute
+constexpr int bar_steps = 16;
 
 // A piece is a row of sections; every part is written out over all of them
 // (with rests where it is silent) and starts at step 0.
@@ -45,7 +45,7 @@ Wave snow_tune() {
     const std::string tune_b =
         "A5:6 G5:2 A5:4 C6:4 | D6:6 C6:2 A5:8 | B5:6 A5:2 B5:4 D6:4 | G5:6 E5:2 A5:8 | "
         "A5:6 G5:2 A5:4 C6:4 | F6:6 E6:2 D6:4 B5:4 | C6:4 E6:4 E6:4 C6:4 | D6:8 B5:4 G5:4";
-    const Form f{kStep};
+    const Form f{sixteenth};
     Wave w;
     play(w, patch::bell,
          rest(ni) + " " + tune_a + " " + tune_a + " " + rest(nb) + " " + tune_a +
@@ -85,7 +85,7 @@ Wave water_tune() {
     const std::string tune_b =
         "F5:6 A5:3 D6:3 | D6:6 C6:3 Bb5:3 | A5:6 C6:3 F6:3 | E6:6 D6:3 C6:3 | "
         "D6:6 F6:3 A6:3 | F6:6 D6:3 Bb5:3 | G5:3 Bb5:3 D6:3 G6:3 | E6:6 C6:3 G5:3";
-    const Form f{kStep};
+    const Form f{sixteenth};
     Wave w;
     play(w, patch::marimba,
          rest(ni) + " " + tune_a + " " + tune_a + " " + rest(nb) + " " + tune_a + " " + rest(nb) +
@@ -142,7 +142,7 @@ Wave storm_tune() {
     const Form f{step};
     // Rain all through, and a clap of thunder opening each section.
     Wave w = noise_sweep(31, 'h', 6000, 1500, 0.7f, 0.15f, 0.04f);
-    mix(w, noise_sweep(33, 'b', 5000, 5000, 0.8f, float(f.at(end + 32) / kRate), 1e4f), 0, 0.05f);
+    mix(w, noise_sweep(33, 'b', 5000, 5000, 0.8f, float(f.at(end + 32) / rate), 1e4f), 0, 0.05f);
     for (int at : {0, ni + na, ni + na + nb, end})
         mix(w, thunder(32 + at, 2.0f), f.at(at) + samples(0.02), at == 0 ? 1.2f : 0.8f);
     play(w, patch::brass,
@@ -185,10 +185,10 @@ Wave sky_tune() {
     const std::string clouds =
         "E6:6 D6:2 C6:4 E6:4 | D6:6 B5:2 G5:8 | C6:6 B5:2 A5:4 C6:4 | B5:6 A5:2 G5:4 E5:4 | "
         "A5:4 C6:4 G5:4 C6:4 | B5:4 D6:4 G6:8 | E6:4 C6:4 F#6:4 D6:4 | A6:8 F#6:4 D6:4";
-    const Form f{kStep};
+    const Form f{sixteenth};
     Wave w;
     // A gust of wind every eight bars.
-    for (int at = 0; at < end; at += 8 * kBar)
+    for (int at = 0; at < end; at += 8 * bar_steps)
         mix(w, noise_sweep(41 + at, 'b', 500, 2000, 2.0f, 3.2f, 2.0f), f.at(at), 0.15f);
     play(w, patch::brass,
          "D5:2 D5:1 D5:1 G5:4 -:8 | D5:2 D5:1 D5:1 A5:4 -:4 D5:2 F#5:2 | " + fanfare + " " + fanfare + " " + rest(nb) +
@@ -205,11 +205,11 @@ Wave sky_tune() {
     play(w, patch::bass, bass_line(body, "R:4 F:4") + " " + bass_line(last, "R:40 -:8"), f.track(0.25f));
     const std::string kicks = "X.......X.......", snares = "....x.......x...", fill = "....x.......xoxo";
     auto section = [&](int bars) { return times(snares, bars - 1) + fill; };
-    drum(w, kick(120, 55, 0.3f), times(kicks, end / kBar) + "X", f.track(0.5f));
+    drum(w, kick(120, 55, 0.3f), times(kicks, end / bar_steps) + "X", f.track(0.5f));
     drum(w, snare(43, 0.15f),
          section(2) + section(8) + section(8) + section(8) + section(8) + "x.o.x.o.x.o.xooo" + "x.o.x.o.xoxoxxXX",
          f.track(0.2f));
-    drum(w, hat(44, 0.04f), times("o.o.o.o.o.o.o.o.", end / kBar), f.track(0.12f));
+    drum(w, hat(44, 0.04f), times("o.o.o.o.o.o.o.o.", end / bar_steps), f.track(0.12f));
     drum(w, crash(45, 2.5f), times(".", end) + "X", f.track(0.2f));
     ring_out(w, f, end, 1.4, 2.6);
     return w;
@@ -218,28 +218,28 @@ Wave sky_tune() {
 }  // namespace
 
 CONTENT_MAKER(sounds_level1) {
-    out.sounds("niveau1", {level_music(snow_tune()), effect("MONSTRE", squeak({1700, 520, 11, 34}), kLevelEffectPeak),
-                           effect("ARME1", shot(101, {190, 11000, 0.16f, 2400}), kLevelEffectPeak),
-                           effect("ARME2", rapid_shot(102), kLevelEffectPeak)});
+    out.sounds("niveau1", {level_music(snow_tune()), effect("MONSTRE", squeak({1700, 520, 11, 34}), level_effect_peak),
+                           effect("ARME1", shot(101, {190, 11000, 0.16f, 2400}), level_effect_peak),
+                           effect("ARME2", rapid_shot(102), level_effect_peak)});
 }
 
 CONTENT_MAKER(sounds_level2) {
-    out.sounds("niveau2", {level_music(water_tune()), effect("MONSTRE", squeak({1250, 300, 5, 18}), kLevelEffectPeak),
-                           effect("ARME1", shot(201, {120, 6000, 0.28f, 0}), kLevelEffectPeak),
-                           effect("ARME2", bazooka(202), kLevelEffectPeak)});
+    out.sounds("niveau2", {level_music(water_tune()), effect("MONSTRE", squeak({1250, 300, 5, 18}), level_effect_peak),
+                           effect("ARME1", shot(201, {120, 6000, 0.28f, 0}), level_effect_peak),
+                           effect("ARME2", bazooka(202), level_effect_peak)});
 }
 
 CONTENT_MAKER(sounds_level3) {
-    out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak({1050, 220, 13, 24}), kLevelEffectPeak),
-                           effect("ARME1", shot(301, {90, 7000, 0.34f, 0}), kLevelEffectPeak),
-                           effect("ARME2", magic_thunder(302), kLevelEffectPeak)});
+    out.sounds("niveau3", {level_music(storm_tune()), effect("MONSTRE", squeak({1050, 220, 13, 24}), level_effect_peak),
+                           effect("ARME1", shot(301, {90, 7000, 0.34f, 0}), level_effect_peak),
+                           effect("ARME2", magic_thunder(302), level_effect_peak)});
 }
 
 // The level loads its third and fourth weapons' sounds but never plays them.
 CONTENT_MAKER(sounds_level4) {
-    out.sounds("niveau4",
-               {level_music(sky_tune()), effect("MONSTRE", squeak({1900, 450, 7, 40}), kLevelEffectPeak),
-                effect("ARME1", shot(401, {220, 12000, 0.2f, 3200}), kLevelEffectPeak),
-                effect("ARME2", bazooka(402), kLevelEffectPeak), effect("ARME3", rocket_launch(403), kLevelEffectPeak),
-                effect("ARME4", explosion(404), kLevelEffectPeak)});
+    out.sounds("niveau4", {level_music(sky_tune()), effect("MONSTRE", squeak({1900, 450, 7, 40}), level_effect_peak),
+                           effect("ARME1", shot(401, {220, 12000, 0.2f, 3200}), level_effect_peak),
+                           effect("ARME2", bazooka(402), level_effect_peak),
+                           effect("ARME3", rocket_launch(403), level_effect_peak),
+                           effect("ARME4", explosion(404), level_effect_peak)});
 }

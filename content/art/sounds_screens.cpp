@@ -10,14 +10,14 @@ using namespace content::synth;
 
 // The menu's two loops start in the same block and are the same length, so
 // they stay in step however long the menu waits.
-constexpr int kMenuStep = 2756;  // a sixteenth at 120 beats a minute
-constexpr int kMenuSteps = 64;   // four bars: A minor, F, G, E
+constexpr int menu_step = 2756;  // a sixteenth at 120 beats a minute
+constexpr int menu_steps = 64;   // four bars: A minor, F, G, E
 
-Track menu_track(float gain) { return {.step_len = kMenuStep, .gain = gain, .wrap = true}; }
+Track menu_track(float gain) { return {.step_len = menu_step, .gain = gain, .wrap = true}; }
 
 // Drums and bass: the title plays it alone, the menu under its tune.
 Wave menu_groove() {
-    Wave w(size_t(kMenuStep) * kMenuSteps);
+    Wave w(size_t(menu_step) * menu_steps);
     const std::string bar_kick = "X.....X...X.....", bar_snare = "....X.......X...", bar_hat = "x.o.x.o.x.o.x.oo";
     drum(w, kick(150, 50, 0.3f), bar_kick + bar_kick + bar_kick + "X.....X...X...X.", menu_track(0.8f));
     drum(w, snare(51, 0.18f), bar_snare + bar_snare + bar_snare + "....X.......X.xx", menu_track(0.45f));
@@ -31,7 +31,7 @@ Wave menu_groove() {
 
 // The tune over the groove: a reedy lead and off-beat piano chords.
 Wave menu_tune() {
-    Wave w(size_t(kMenuStep) * kMenuSteps);
+    Wave w(size_t(menu_step) * menu_steps);
     play(w, patch::lead,
          "E5:2 A5:2 -:1 A5:1 B5:2 C6:3 B5:1 A5:2 E5:2 | F5:2 A5:2 -:1 A5:1 C6:2 F6:4 E6:2 C6:2 | "
          "D6:2 B5:2 G5:2 B5:2 D6:3 C6:1 B5:2 G5:2 | G#5:2 B5:2 E6:4 D6:2 B5:2 G#5:2 E5:2",
@@ -79,7 +79,7 @@ Wave credits_tune() {
 
 // The high scores: a fanfare of horns and kettle drums with a final crash.
 Wave fanfare() {
-    Track t{.step_len = kMenuStep, .gain = 0.4f};
+    Track t{.step_len = menu_step, .gain = 0.4f};
     Wave w;
     play(w, patch::brass,
          "G4:2 G4:1 G4:1 C5:4 E5:2 G5:2 E5:2 C5:2 | F5:2 F5:1 F5:1 A5:4 G5:2 F5:2 E5:2 D5:2 | C5:2 E5:2 G5:2 C6:10", t);
@@ -108,10 +108,10 @@ Wave title_sting() {
 CONTENT_MAKER(sounds_menu) {
     out.sounds(
         "niveau5",
-        {tune("MUSIQUE", menu_tune(), kTunePeak, true), tune("MONSTRE", menu_groove(), kBedPeak, true),
+        {tune("MUSIQUE", menu_tune(), tune_peak, true), tune("MONSTRE", menu_groove(), bed_peak, true),
          effect("ARME1", shot(501, {170, 9000, 0.24f, 0})), effect("ARME2", title_sting()), effect("ARME3", chime())});
 }
 
-CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), kSoloPeak, true)}); }
+CONTENT_MAKER(sounds_credits) { out.sounds("niveau6", {tune("MUSIQUE", credits_tune(), solo_peak, true)}); }
 
-CONTENT_MAKER(sounds_highscores) { out.sounds("niveau8", {tune("MUSIQUE", fanfare(), kSoloPeak, false)}); }
+CONTENT_MAKER(sounds_highscores) { out.sounds("niveau8", {tune("MUSIQUE", fanfare(), solo_peak, false)}); }

@@ -8,7 +8,7 @@
 
 namespace content {
 
-constexpr int kSampleRate = 22050;
+constexpr int sample_rate = 22050;
 
 struct Sound {
     std::string key;  // at most 8 characters

@@ -10,7 +10,7 @@ namespace content::synth {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double two_pi = 6.283185307179586;
 
 // Zero-delay-feedback state-variable filter: stable at any cutoff, so it can
 // sweep freely.
@@ -20,8 +20,8 @@ public:
         float low, band, high;
     };
     Out step(float x, double hz, double q) {
-        hz = std::clamp(hz, 10.0, kRate * 0.45);
-        double g = std::tan(kTwoPi / 2 * hz / kRate), k = 1 / q;
+        hz = std::clamp(hz, 10.0, rate * 0.45);
+        double g = std::tan(two_pi / 2 * hz / rate), k = 1 / q;
         double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
         double v3 = x - ic2_, v1 = a1 * ic1_ + a2 * v3, v2 = ic2_ + a2 * ic1_ + a3 * v3;
         ic1_ = 2 * v1 - ic1_;
@@ -65,25 +65,25 @@ Wave fm_note(const Patch& p, double hz, double held) {
     double pc = 0, pm = 0, pc2 = 0, pm2 = 0;
     double chorus = std::pow(2.0, p.detune / 1200);
     for (size_t i = 0; i < w.size(); ++i) {
-        double t = i / kRate;
+        double t = i / rate;
         double semis = p.glide * std::exp(-t / p.glide_time);
         if (p.vibrato > 0 && t > p.vib_delay)
-            semis += p.vibrato * std::min(1.0, (t - p.vib_delay) / 0.2) * std::sin(kTwoPi * p.vib_rate * t);
+            semis += p.vibrato * std::min(1.0, (t - p.vib_delay) / 0.2) * std::sin(two_pi * p.vib_rate * t);
         double f = hz * std::pow(2.0, semis / 12);
         double index = p.index_end + (p.index - p.index_end) * std::exp(-t / p.index_time);
         // Key scaling: high notes get less depth, so no side band folds back
         // past half the sample rate.
-        index = std::min(index, std::max(0.0, (kRate * 0.45 - f) / (f * p.ratio) - 1));
-        double s = std::sin(kTwoPi * pc + index * std::sin(kTwoPi * pm));
-        if (p.detune != 0) s = 0.5 * (s + std::sin(kTwoPi * pc2 + index * std::sin(kTwoPi * pm2)));
-        pc += f / kRate;
-        pm += f * p.ratio / kRate;
-        pc2 += f * chorus / kRate;
-        pm2 += f * chorus * p.ratio / kRate;
+        index = std::min(index, std::max(0.0, (rate * 0.45 - f) / (f * p.ratio) - 1));
+        double s = std::sin(two_pi * pc + index * std::sin(two_pi * pm));
+        if (p.detune != 0) s = 0.5 * (s + std::sin(two_pi * pc2 + index * std::sin(two_pi * pm2)));
+        pc += f / rate;
+        pm += f * p.ratio / rate;
+        pc2 += f * chorus / rate;
+        pm2 += f * chorus * p.ratio / rate;
         double a = attack_ramp(t, p.env.attack);
         if (t >= p.env.attack) a = p.env.sustain + (1 - p.env.sustain) * std::exp(-(t - p.env.attack) / p.env.decay);
-        if (t > held) a *= 0.5 * (1 + std::cos(kTwoPi / 2 * std::min(1.0, (t - held) / p.env.release)));
-        if (p.tremolo > 0) a *= 1 - p.tremolo * 0.5 * (1 - std::cos(kTwoPi * p.trem_rate * t));
+        if (t > held) a *= 0.5 * (1 + std::cos(two_pi / 2 * std::min(1.0, (t - held) / p.env.release)));
+        if (p.tremolo > 0) a *= 1 - p.tremolo * 0.5 * (1 - std::cos(two_pi * p.trem_rate * t));
         w[i] = float(a * s);
     }
     return w;
@@ -100,7 +100,7 @@ void mix(Wave& out, const Wave& src, long at, float gain, bool wrap) {
 }
 
 Notes parse_notes(const std::string& text) {
-    static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     Notes out;
     int& step = out.steps;
     size_t at = 0;
@@ -119,7 +119,7 @@ Notes parse_notes(const std::string& text) {
             for (;;) {
                 char c = char(std::toupper(static_cast<unsigned char>(text[at])));
                 if (c < 'A' || c > 'G') fail("expected a note name");
-                int semi = kSemitone[c - 'A'];
+                int semi = semitone[c - 'A'];
                 ++at;
                 if (at < text.size() && (text[at] == '#' || text[at] == 'b')) semi += text[at++] == '#' ? 1 : -1;
                 if (at >= text.size() || text[at] < '0' || text[at] > '9') fail("expected an octave");
@@ -150,7 +150,7 @@ void play(Wave& out, const Patch& p, const std::string& notes, const Track& t) {
     Notes parsed = parse_notes(notes);
     check_fits(out, parsed.steps, t, notes);
     for (const Note& n : parsed.notes) {
-        double held = n.len * t.step_len * t.legato / kRate;
+        double held = n.len * t.step_len * t.legato / rate;
         for (int m : n.midi)
             mix(out, fm_note(p, midi_hz(m), held), long(t.first_step + n.step) * t.step_len, t.gain, t.wrap);
     }
@@ -186,9 +186,9 @@ std::string octave_up(std::string note, int octaves) {
 }
 
 std::string fifth_above(const std::string& note) {
-    static const char* const kNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    static const char* const note_names[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
     int midi = parse_notes(note).notes.at(0).midi.at(0) + 7;
-    return kNames[midi % 12] + std::to_string(midi / 12 - 1);
+    return note_names[midi % 12] + std::to_string(midi / 12 - 1);
 }
 
 std::vector<std::string> split_chord(const std::string& notes) {
@@ -256,7 +256,7 @@ void end_gently(Wave& w, long from, double seconds) {
     if (from < 0 || size_t(from) >= w.size()) return;
     size_t n = std::min(w.size() - size_t(from), size_t(samples(seconds)));
     for (size_t i = 0; i < n; ++i)
-        w[size_t(from) + i] *= float(0.5 * (1 + std::cos(kTwoPi / 2 * double(i) / double(n))));
+        w[size_t(from) + i] *= float(0.5 * (1 + std::cos(two_pi / 2 * double(i) / double(n))));
     w.resize(size_t(from) + n);
 }
 
@@ -311,7 +311,7 @@ Wave noise_sweep(uint32_t seed, char kind, float hz_from, float hz_to, float q, 
     Svf f;
     Wave w(size_t(samples(seconds)));
     for (size_t i = 0; i < w.size(); ++i) {
-        double t = i / kRate;
+        double t = i / rate;
         double hz = hz_from * std::pow(double(hz_to) / hz_from, std::min(1.0, t / seconds));
         w[i] = pick(f.step(rng.uniform(), hz, q), kind) * float(std::exp(-t / decay)) * attack_ramp(t, 0.001);
     }
@@ -323,9 +323,9 @@ Wave tone_sweep(float hz_from, float hz_to, float glide, float seconds, float de
     Wave w(size_t(samples(seconds)));
     double ph = 0;
     for (size_t i = 0; i < w.size(); ++i) {
-        double t = i / kRate;
-        w[i] = float(std::sin(kTwoPi * ph) * std::exp(-t / decay)) * attack_ramp(t, 0.002);
-        ph += (hz_to + (hz_from - hz_to) * std::exp(-t / glide)) / kRate;
+        double t = i / rate;
+        w[i] = float(std::sin(two_pi * ph) * std::exp(-t / decay)) * attack_ramp(t, 0.002);
+        ph += (hz_to + (hz_from - hz_to) * std::exp(-t / glide)) / rate;
     }
     fade_tail(w, std::min(0.01f, seconds / 4));
     return w;
@@ -337,7 +337,7 @@ Wave rumble(uint32_t seed, float seconds, float hz, float decay) {
     Wave w(size_t(samples(seconds)));
     double brown = 0;
     for (size_t i = 0; i < w.size(); ++i) {
-        double t = i / kRate;
+        double t = i / rate;
         brown = 0.995 * brown + 0.1 * rng.uniform();
         float s = swell.step(swell_rng.uniform(), 4, 0.7).low;
         float gust = std::clamp(0.6f + 12.0f * s, 0.15f, 1.6f);
@@ -354,7 +354,7 @@ void compress(Wave& w, float threshold, float ratio) {
     if (peak == 0) return;
     // The envelope never falls below the wave itself: peaks held and let go
     // over the release both ways, so the gain is down before a peak arrives.
-    const double fall = std::exp(-1 / (0.15 * kRate));
+    const double fall = std::exp(-1 / (0.15 * rate));
     std::vector<double> env(w.size());
     double held = 0;
     for (size_t i = 0; i < w.size(); ++i) env[i] = held = std::max(double(std::abs(w[i])), held * fall);

@@ -5,6 +5,7 @@
 // rendered on a ring: whatever rings past the end is added back at the
 // start, so the last sample runs smoothly into the first.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +17,9 @@ namespace content::synth {
 
 using Wave = std::vector<float>;
 
-constexpr double kRate = kSampleRate;
+constexpr double rate = sample_rate;
 
-inline int samples(double seconds) { return int(seconds * kRate + 0.5); }
+inline int samples(double seconds) { return int(std::lround(seconds * rate)); }
 
 using content::Rng;
 

@@ -48,7 +48,7 @@ Sound level_music(Wave w) {
     compress(w, 0.25f, 3.5f);
     // The compressor lifts the last chord's fade too: it dies away again.
     end_gently(w, long(w.size()) - samples(3.0), 3.0);
-    return tune("MUSIQUE", std::move(w), kLevelMusicPeak, false);
+    return tune("MUSIQUE", std::move(w), level_music_peak, false);
 }
 
 Wave shot(uint32_t seed, const ShotStyle& st) {
@@ -117,7 +117,7 @@ Wave rolling_thunder(uint32_t seed, float seconds) {
     const size_t from = n - tail;
     // The rumble's loudness, smoothed over some 60 ms both ways.
     std::vector<double> env(n);
-    const double k = 1 - std::exp(-1 / (0.06 * kRate));
+    const double k = 1 - std::exp(-1 / (0.06 * rate));
     double e = 0;
     for (size_t i = from - std::min(from, size_t(samples(0.2))); i < n; ++i) env[i] = e += k * (std::abs(w[i]) - e);
     e = env[n - 1];

@@ -14,18 +14,18 @@ namespace content::synth {
 // plays its tune over it, so the tune stays well under the groove; the
 // credits and high-score tunes play alone. The screens' effects come over
 // one bed at most.
-constexpr float kPeak = 40;
-constexpr float kBedPeak = 34;
-constexpr float kTunePeak = 14;
-constexpr float kSoloPeak = 34;
-static_assert(kBedPeak + kTunePeak + kPeak <= 127);
+constexpr float effect_peak = 40;
+constexpr float bed_peak = 34;
+constexpr float tune_peak = 14;
+constexpr float solo_peak = 34;
+static_assert(bed_peak + tune_peak + effect_peak <= 127);
 // A level's music plays all the minute long, under its effects: a shot, its
 // echo of the shot before and a struck marmot reach the mixer together in
 // the busiest play, never a fourth effect on top (the effects are soft-limited,
 // so their tails are short).
-constexpr float kLevelMusicPeak = 30;
-constexpr float kLevelEffectPeak = 32;
-static_assert(kLevelMusicPeak + 3 * kLevelEffectPeak <= 127);
+constexpr float level_music_peak = 30;
+constexpr float level_effect_peak = 32;
+static_assert(level_music_peak + 3 * level_effect_peak <= 127);
 
 namespace patch {
 extern const Patch bell;  // celesta and glockenspiel
@@ -43,7 +43,7 @@ extern const Patch bubble;   // a rising bloop
 // The finished entries of a sound file. A tune is evened out a little
 // first, so that its drums do not set its loudness alone.
 // An effect passes a soft limiter first, so its body carries at the peak it is given.
-Sound effect(const char* key, Wave w, float peak = kPeak);
+Sound effect(const char* key, Wave w, float peak = effect_peak);
 Sound tune(const char* key, Wave w, float peak, bool loop);
 // A level's minute of music, compressed so that it holds its loudness under the effects.
 Sound level_music(Wave w);

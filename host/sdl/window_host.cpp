@@ -84,7 +84,7 @@ struct WindowHost::Impl {
     Impl(const MachineOptions& o, std::string program, WindowSetup setup)
         : options(o),
           name(std::move(program)),
-          title(setup.title.empty() ? "Brumelt" : setup.title),
+          title(setup.title.empty() ? "Brumelt" : std::move(setup.title)),
           saved(setup.saved) {}
     ~Impl();
     bool open_window();

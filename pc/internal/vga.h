@@ -84,7 +84,7 @@ extern std::uint64_t picture_changes;
 inline void picture_changed() { ++picture_changes; }
 
 // Sequencer registers.
-enum : byte { seq_clocking = 0x01, seq_map_mask = 0x02, seq_memory_mode = 0x04 };
+enum : byte { sc_clocking_mode = 0x01, sc_map_mask = 0x02, sc_memory_mode = 0x04 };
 // Graphics Controller registers.
 enum : byte {
     gc_set_reset = 0x00,
@@ -99,7 +99,7 @@ enum : byte {
 };
 // CRTC registers.
 enum : byte {
-    crtc_retrace_start = 0x04,
+    crtc_hretrace_start = 0x04,
     crtc_cursor_start = 0x0A,
     crtc_cursor_end = 0x0B,
     crtc_start_high = 0x0C,
@@ -115,14 +115,14 @@ enum : byte {
 // Sequencer register 02h (bit p enables writes to plane p), the drawing
 // loops' register write: its route only is picked from the plan.
 inline void map_mask_write(byte value) {
-    vga.seq[seq_map_mask] = value & 0x0F;
+    vga.seq[sc_map_mask] = value & 0x0F;
     vga.plan.write_route = vga.plan.route[value & 0x0F];
 }
 // The other Sequencer registers.
 void seq_write_other(byte value);
 // A write to the Sequencer register vga.seq_index.
 inline void seq_write(byte value) {
-    if (vga.seq_index == seq_map_mask) {
+    if (vga.seq_index == sc_map_mask) {
         map_mask_write(value);
     } else {
         seq_write_other(value);
@@ -168,7 +168,7 @@ inline void take_latches(byte planes) {
     }
 }
 
-inline bool chain4() { return vga.seq[seq_memory_mode] & 0x08; }
+inline bool chain4() { return vga.seq[sc_memory_mode] & 0x08; }
 inline byte write_mode() { return vga.gc[gc_mode] & 0x03; }
 
 }  // namespace pc

@@ -14,7 +14,7 @@ using AudioPull = std::function<void(std::int8_t* out, int samples)>;
 // Opens the output at 'rate' samples per second in blocks of 'block'
 // samples (the machine's own: a real device may pull in pieces of another
 // size); false when the machine has no sound device.
-bool audio_open(int rate, int block, AudioPull pull);
+bool audio_open(int rate, int block, const AudioPull& pull);
 void audio_close();
 
 }  // namespace pc

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -29,7 +30,11 @@ std::string busy_script() {
     int i = 0;
     for (int frame = 100; frame < 4300; frame += 8, ++i) {
         const std::string at = std::to_string(holes[i % 9][0]) + " " + std::to_string(holes[i % 9][1]);
-        s += std::to_string(frame) + " mouse " + at + " L\n" + std::to_string(frame + 3) + " mouse " + at + " -\n";
+        for (const auto& [f, button] : {std::pair{frame, " L\n"}, std::pair{frame + 3, " -\n"}}) {
+            s += std::to_string(f) + " mouse ";
+            s += at;
+            s += button;
+        }
     }
     return s;
 }

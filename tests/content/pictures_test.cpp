@@ -25,7 +25,7 @@ TEST(Pictures, EveryPictureLoadsInTheGameAndIsAStandardPcx) {
         // The same pixels and palette for a strict reader as for the game.
         content::Image img;
         std::string why;
-        ASSERT_TRUE(content::decode_pcx(content::read_file(built::data_dir + "/pcx/" + name + ".pcx"), img, why))
+        ASSERT_TRUE(content::decode_pcx(content::read_file(built::data_dir + "/pcx/" + (name + ".pcx")), img, why))
             << why;
         EXPECT_TRUE(std::equal(img.px.begin(), img.px.end(), game.px.begin()));
         for (int i = 0; i < 256; ++i) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kKeys[] = {"MUSIQUE", "MONSTRE", "ARME1", "ARME2", "ARME3", "ARME4", "ARME5"};
+const char* const keys[] = {"MUSIQUE", "MONSTRE", "ARME1", "ARME2", "ARME3", "ARME4", "ARME5"};
 
 struct Entry {
     std::string key;
@@ -70,7 +70,7 @@ TEST(SoundSets, EverySetHoldsItsKeysWithSaneLengthsAndTheKitLoadsThem) {
         ASSERT_TRUE(open_sound_resource_file(("..\\snd\\" + name).c_str()));
         for (int k = 0; k < c.keys; ++k) {
             SOUND* s = nullptr;
-            EXPECT_TRUE(load_sound(&s, kKeys[k])) << kKeys[k];
+            EXPECT_TRUE(load_sound(&s, keys[k])) << keys[k];
             free_sound(&s);
         }
         close_sound_resource_file();

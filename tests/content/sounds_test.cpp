@@ -34,8 +34,8 @@ int peak(const Samples& s) {
     return p;
 }
 
-constexpr double kRate = 22050, kFrameHz = 70.086;
-const int kSets[] = {1, 2, 3, 4, 5, 6, 8};
+constexpr double rate = 22050, frame_hz = 70.086;
+const int sets[] = {1, 2, 3, 4, 5, 6, 8};
 
 // The sounds started with the loop flag.
 bool loops(int set, const std::string& key) {
@@ -56,7 +56,7 @@ TEST(SoundFiles, ReadBackWhatWasWrittenAndRefuseACutFile) {
 }
 
 TEST(Sounds, LeaveHeadroomForTheVoicesBesideThemAndAreHeard) {
-    for (int set : kSets) {
+    for (int set : sets) {
         for (const auto& [key, s] : read_set(set)) {
             SCOPED_TRACE(file_of(set) + " " + key);
             // A level's sounds under the music and three effects, a screen's
@@ -90,10 +90,10 @@ TEST(Sounds, EveryScreenAndLevelPlaysAtOneLoudness) {
         {"menu", both},
         {"credits", widened(read_set(6).at("MUSIQUE"), SIZE_MAX)},
         {"high scores", widened(read_set(8).at("MUSIQUE"), SIZE_MAX)},
-        {"level 1", widened(read_set(1).at("MUSIQUE"), size_t(60 * kRate))},
-        {"level 2", widened(read_set(2).at("MUSIQUE"), size_t(60 * kRate))},
-        {"level 3", widened(read_set(3).at("MUSIQUE"), size_t(60 * kRate))},
-        {"level 4", widened(read_set(4).at("MUSIQUE"), size_t(60 * kRate))},
+        {"level 1", widened(read_set(1).at("MUSIQUE"), size_t(60 * rate))},
+        {"level 2", widened(read_set(2).at("MUSIQUE"), size_t(60 * rate))},
+        {"level 3", widened(read_set(3).at("MUSIQUE"), size_t(60 * rate))},
+        {"level 4", widened(read_set(4).at("MUSIQUE"), size_t(60 * rate))},
     };
     double quietest = 0, loudest = -100;
     for (const auto& [name, s] : screens) {
@@ -107,7 +107,7 @@ TEST(Sounds, EveryScreenAndLevelPlaysAtOneLoudness) {
 }
 
 TEST(Sounds, OneShotsStartAndEndInSilence) {
-    for (int set : kSets) {
+    for (int set : sets) {
         for (const auto& [key, s] : read_set(set)) {
             if (loops(set, key)) continue;
             SCOPED_TRACE(file_of(set) + " " + key);
@@ -121,16 +121,16 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
 // A tail that dies away reaches the output's last step at its very end; one
 // that sinks under it first leaves a hole of digital silence before the end.
 TEST(Sounds, OneShotsDieAwayWithoutAHoleOfSilence) {
-    for (int set : kSets) {
+    for (int set : sets) {
         for (const auto& [key, s] : read_set(set)) {
             if (loops(set, key)) continue;
             SCOPED_TRACE(file_of(set) + " " + key);
             size_t run = 0, longest = 0;
-            for (size_t i = s.size() - std::min(s.size(), size_t(kRate / 2)); i < s.size(); ++i) {
+            for (size_t i = s.size() - std::min(s.size(), size_t(rate / 2)); i < s.size(); ++i) {
                 run = s[i] == 0 ? run + 1 : 0;
                 longest = std::max(longest, run);
             }
-            EXPECT_LT(double(longest) / kRate, 0.015);
+            EXPECT_LT(double(longest) / rate, 0.015);
         }
     }
 }
@@ -140,7 +140,7 @@ TEST(Sounds, LoopsRunOnWithoutAClick) {
         for (const auto& [key, s] : read_set(set)) {
             if (!loops(set, key)) continue;
             SCOPED_TRACE(file_of(set) + " " + key);
-            ASSERT_GT(s.size(), size_t(kRate));
+            ASSERT_GT(s.size(), size_t(rate));
             // A click is a step bigger than the sound's own motion around it:
             // the step from the last sample back to the first must not be
             // bigger than the steps of the 3 ms on either side.
@@ -171,12 +171,12 @@ struct Timed {
 
 TEST(Sounds, RepeatedEffectsEndBeforeTheirNextStart) {
     const Timed cases[] = {
-        {1, "ARME2", 6 / kFrameHz},  // automatic fire, every sixth frame
+        {1, "ARME2", 6 / frame_hz},  // automatic fire, every sixth frame
         {5, "ARME1", 0.300},         // the title's quick pictures
     };
     for (const Timed& c : cases) {
         SCOPED_TRACE(file_of(c.set) + " " + c.key);
-        EXPECT_LT(double(read_set(c.set).at(c.key).size()), c.every_s * kRate);
+        EXPECT_LT(double(read_set(c.set).at(c.key).size()), c.every_s * rate);
     }
 }
 
@@ -186,12 +186,12 @@ TEST(Sounds, LevelMusicLastsTheLevelAndComesToAnEnd) {
     for (int set : {1, 2, 3, 4}) {
         SCOPED_TRACE(file_of(set));
         const Samples s = read_set(set).at("MUSIQUE");
-        const double seconds = double(s.size()) / kRate;
+        const double seconds = double(s.size()) / rate;
         EXPECT_GE(seconds, 60.5);
         EXPECT_LE(seconds, 62.0);
         auto rms = [&s](double from_s, double to_s) {
             double sum = 0;
-            size_t a = size_t(from_s * kRate), b = std::min(s.size(), size_t(to_s * kRate));
+            size_t a = size_t(from_s * rate), b = std::min(s.size(), size_t(to_s * rate));
             for (size_t i = a; i < b; ++i) sum += double(s[i]) * s[i];
             return std::sqrt(sum / double(b - a));
         };
@@ -227,7 +227,7 @@ TEST(Sounds, LevelMixFillsTheRangeWithoutClipping) {
 // A level's set is its minute of music and a few effects; the screens' sets
 // are short loops and stings.
 TEST(Sounds, SetsStayAFewHundredKilobytesOverTheirMusic) {
-    for (int set : kSets) {
+    for (int set : sets) {
         SCOPED_TRACE(file_of(set));
         const bool level = set <= 4;
         EXPECT_LT(std::filesystem::file_size(file_of(set)), (level ? 1536u : 512u) * 1024);

@@ -70,7 +70,7 @@ TEST(Harmonies, RefuseFiguresThatDoNotFitTheChords) {
 
 TEST(Rendering, AnEndingFadesToNothingAndStopsThere) {
     Wave w(1000, 1.0f);
-    end_gently(w, 100, 200 / kRate);
+    end_gently(w, 100, 200 / rate);
     ASSERT_EQ(w.size(), 300u);
     EXPECT_EQ(w[99], 1.0f);
     EXPECT_FLOAT_EQ(w[100], 1.0f);
@@ -81,9 +81,9 @@ TEST(Rendering, AnEndingFadesToNothingAndStopsThere) {
 
 TEST(Rendering, CompressionBringsLoudPassagesTowardsQuietOnesAndLetsNoPeakThrough) {
     // A second of a loud tone, a second of a tone a tenth as loud.
-    Wave w(size_t(2 * kRate));
+    Wave w(size_t(2 * rate));
     for (size_t i = 0; i < w.size(); ++i)
-        w[i] = float((i < w.size() / 2 ? 1.0 : 0.1) * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
+        w[i] = float((i < w.size() / 2 ? 1.0 : 0.1) * std::sin(2 * std::numbers::pi * 440 * double(i) / rate));
     const Wave before = w;
     compress(w, 0.3f, 3.0f);
     auto peak_of = [&w](size_t from, size_t to) {
@@ -91,7 +91,7 @@ TEST(Rendering, CompressionBringsLoudPassagesTowardsQuietOnesAndLetsNoPeakThroug
         for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(w[i]));
         return p;
     };
-    const size_t half = w.size() / 2, settle = size_t(0.4 * kRate);
+    const size_t half = w.size() / 2, settle = size_t(0.4 * rate);
     // Above the threshold the level grows a third as fast: 1 / 0.3 becomes its cube root.
     EXPECT_NEAR(peak_of(0, half - settle), 0.3f * std::cbrt(1 / 0.3f), 0.01f);
     // Well after the loud part, the quiet one is left as it was.
@@ -128,7 +128,7 @@ TEST(Rendering, LoopPartsMustFitTheirRing) {
 
 // Strength of one frequency in a wave (Goertzel).
 double strength(const Wave& w, double hz) {
-    double k = 2 * std::cos(2 * std::numbers::pi * hz / kRate), a = 0, b = 0;
+    double k = 2 * std::cos(2 * std::numbers::pi * hz / rate), a = 0, b = 0;
     for (float v : w) {
         double c = v + k * a - b;
         b = a;

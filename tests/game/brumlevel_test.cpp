@@ -47,6 +47,7 @@ Partie joue(std::vector<std::string> mots, int boutons = droite) {
     pc::set_host(&j);
     mots.insert(mots.begin(), "brumlevel");
     std::vector<char*> argv;
+    argv.reserve(mots.size() + 1);
     for (std::string& m : mots) argv.push_back(m.data());
     argv.push_back(nullptr);
     int code = -1;

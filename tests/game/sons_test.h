@@ -13,6 +13,7 @@ constexpr int longueur_son = 100;  // samples: a third of a frame
 
 inline void ecrit_sons(const std::filesystem::path& snd, int niveau) {
     std::vector<Sound> sons;
+    sons.reserve(7);
     for (int k = 0; k < 7; ++k) sons.push_back({sound_key[k], Samples(longueur_son, std::int8_t(1 << k))});
     const Bytes b = resource_bytes(sons);
     std::ofstream(snd / ("niveau" + std::to_string(niveau) + ".snd"), std::ios::binary)

@@ -47,6 +47,7 @@ protected:
         words.insert(words.begin(), "testprog");
         words.insert(words.begin() + 1, "--headless");
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         return host::run(int(words.size()), argv.data(), "C:\\BIN", program);

@@ -164,6 +164,7 @@ Window our_window() {
 int run(std::vector<std::string> words, int (*program)(int, char**), host::WhenAway away = host::WhenAway::pause) {
     words.insert(words.begin(), "windowcheck");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return host::run(int(words.size()), argv.data(), "C:\\BIN", program, nullptr, away);

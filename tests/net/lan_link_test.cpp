@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "station.h"
@@ -56,7 +58,7 @@ TEST(LanLink, APacketMustComeFromItsOwnNode) {
     sockaddr_in moi{};
     moi.sin_family = AF_INET;
     moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi), 0) << std::strerror(errno);
     socklen_t len = sizeof moi;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len);
     const word p = ntohs(moi.sin_port);

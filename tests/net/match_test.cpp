@@ -173,6 +173,7 @@ TEST_F(Match, HoldingTheButtonAndDucking) {
 // once, however long it stays the sender's newest.
 TEST_F(Match, LifeAndHits) {
     std::vector<std::uint64_t> coups;
+    coups.reserve(10);
     for (int i = 0; i < 10; ++i) coups.push_back(40 + 10 * i);
     jeu = [&](std::uint64_t m) {
         Pair& a = pairs[0];

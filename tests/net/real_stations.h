@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -134,7 +135,7 @@ protected:
             sockaddr_in a{};
             a.sin_family = AF_INET;
             a.sin_port = htons(port);
-            ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
         }
         return s;
     }

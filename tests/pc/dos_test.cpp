@@ -55,6 +55,7 @@ TEST_F(Dos, BlasterIsASoundBlasterSixteenUntilSet) {
 TEST_F(Dos, RandIsFifteenBitsAndRepeatsForASeed) {
     dos::srand(42);
     std::vector<int> a;
+    a.reserve(1000);
     for (int i = 0; i < 1000; ++i) a.push_back(dos::rand());
     dos::srand(42);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(dos::rand(), a[i]);

@@ -52,9 +52,8 @@ private:
             // page's scroll, the last key
             if (keys_ == 0 && f.screen == "aide" && f.still >= 70)
                 shot("help"), press();
-            else if ((keys_ == 1 || keys_ == 3 || keys_ == 4) && f.n > pressed_ + 5 && f.still >= 70)
-                press();
-            else if (keys_ == 2 && f.ms >= t_ + 1000)
+            else if (((keys_ == 1 || keys_ == 3 || keys_ == 4) && f.n > pressed_ + 5 && f.still >= 70) ||
+                     (keys_ == 2 && f.ms >= t_ + 1000))
                 press();
             else if (keys_ == 5 && f.screen == "pres12" && f.still >= 35)
                 w_.key('c', 0x2E), phase_ = credits1;
@@ -118,7 +117,7 @@ private:
             w_.mouse(int((k - 1) * 7 % 640), int(60 + (k - 1) * 3 % 320), 0);
         }
         for (int s : {30, 90, 120, 150})
-            if (k == std::uint64_t(s * 70)) shot("level-at-" + std::to_string(s) + "s");
+            if (k == std::uint64_t(s) * 70) shot("level-at-" + std::to_string(s) + "s");
         if (f.score >= 0) final_score = f.score;
         if (k % 700 == 0) level_pictures.push_back(w_.picture());
         if (f.screen == "highscor") {

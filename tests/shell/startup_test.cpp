@@ -12,6 +12,7 @@ namespace {
 options read(std::vector<std::string> words) {
     words.insert(words.begin(), "brumelt");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     options o = defaultoptions();

@@ -181,6 +181,7 @@ inline int watched(int argc, char** argv) {
 inline int run(Watcher& w, int (*main)(int, char**), std::vector<std::string> words) {
     words.insert(words.begin(), {"brumelt", "--headless"});
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& s : words) argv.push_back(s.data());
     argv.push_back(nullptr);
     watching = &w;

@@ -122,7 +122,7 @@ protected:
         } else {
             fs::remove(data / file);
         }
-        const Outcome o = play(data, GetParam());
+        Outcome o = play(data, GetParam());
         write_file(data / file, whole);
         return o;
     }

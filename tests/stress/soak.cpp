@@ -42,6 +42,7 @@ std::string sweeping_script() {
 int play_level(const std::string& script, int level) {
     std::vector<std::string> words{"brumlevel", "--headless", "--play=" + script, std::to_string(level)};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return host::run(int(words.size()), argv.data(), "C:\\BIN", brumlevel_main);
