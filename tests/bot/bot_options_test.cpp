@@ -44,6 +44,7 @@ TEST(BotOptions, SkillsNamesAndCounts) {
         std::vector<std::string> words = c.words;
         words.insert(words.begin(), "brumnet");
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         int argc = int(words.size());

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double hz = 70.086;
-int frame(double seconds) { return int(seconds * hz + 0.5); }
+int frame(double seconds) { return int(std::lround(seconds * hz)); }
 
 // A UDP port nobody holds now.
 int free_port() {
@@ -39,9 +41,9 @@ int free_port() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
     socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    EXPECT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n), 0) << std::strerror(errno);
     ::close(s);
     return ntohs(a.sin_port);
 }
@@ -120,6 +122,7 @@ protected:
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1), ::dup2(fd, 2);
             std::vector<char*> argv;
+            argv.reserve(words.size() + 1);
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             ::execv(argv[0], argv.data());

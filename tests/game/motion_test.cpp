@@ -16,7 +16,8 @@ std::deque<int> tirs;
 
 }  // namespace
 
-extern "C" int __wrap__ZN3dos4randEv() {
+// The linker's --wrap name, reserved or not.
+extern "C" int __wrap__ZN3dos4randEv() {  // NOLINT(bugprone-reserved-identifier)
     if (tirs.empty()) return 16384;
     const int r = tirs.front();
     tirs.pop_front();

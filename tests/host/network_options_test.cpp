@@ -12,6 +12,7 @@ namespace {
 host::MachineOptions options(std::vector<std::string> words) {
     words.insert(words.begin(), "brumnet");
     std::vector<char*> p;
+    p.reserve(words.size() + 1);
     for (std::string& w : words) p.push_back(w.data());
     p.push_back(nullptr);
     int argc = int(words.size());

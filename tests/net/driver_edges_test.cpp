@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "net/reseau.h"
@@ -181,9 +183,9 @@ word port_libre() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
     socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    EXPECT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0) << std::strerror(errno);
     ::close(s);
     return ntohs(a.sin_port);
 }
@@ -200,9 +202,9 @@ TEST(LanInondee, TheInboxKeepsASendersNewest) {
     sockaddr_in moi{};
     moi.sin_family = AF_INET;
     moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi), 0) << std::strerror(errno);
     socklen_t len = sizeof moi;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len);
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len), 0) << std::strerror(errno);
     const word p = ntohs(moi.sin_port);
     sockaddr_in to{};
     to.sin_family = AF_INET;

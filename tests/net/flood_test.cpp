@@ -20,8 +20,8 @@ protected:
                 a.sin_family = AF_INET;
                 a.sin_addr.s_addr = inet_addr(ip.c_str());
                 socklen_t len = sizeof a;
-                ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-                ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+                EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+                EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0) << std::strerror(errno);
                 s.push_back(fd);
                 ports.push_back(ntohs(a.sin_port));
             }

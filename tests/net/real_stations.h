@@ -99,7 +99,7 @@ protected:
 
     // A computer on the bridge with address 10.213.0.<hote>.
     std::string ordinateur(const std::string& nom, int hote) {
-        const std::string ns = prefixe + nom;
+        std::string ns = prefixe + nom;
         EXPECT_TRUE(sh("ip netns add " + ns));
         espaces.push_back(ns);
         const std::string pont = "b" + std::to_string(hote);
@@ -112,7 +112,7 @@ protected:
     }
 
     // Runs f on a thread that lives in the namespace ns.
-    void dans(const std::string& ns, std::function<void()> f) {
+    void dans(const std::string& ns, const std::function<void()>& f) {
         fils.emplace_back([ns, f] {
             const int fd = ::open(("/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
@@ -178,7 +178,7 @@ protected:
     }
 
     // Every game record 'lien' hears; what 'muet' hears is only counted.
-    void ecoute_lien(std::shared_ptr<pc::IpxLink> lien, std::shared_ptr<pc::IpxLink> muet) {
+    void ecoute_lien(const std::shared_ptr<pc::IpxLink>& lien, const std::shared_ptr<pc::IpxLink>& muet) {
         fils.emplace_back([this, lien, muet] {
             std::vector<pc::datagram> recu;
             while (!fini) {
@@ -310,6 +310,7 @@ protected:
         ::dup2(fd, 2);
         for (const auto& [nom, valeur] : env) ::setenv(nom.c_str(), valeur.c_str(), 1);
         std::vector<char*> argv;
+        argv.reserve(mots.size() + 1);
         for (std::string& m : mots) argv.push_back(m.data());
         argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
@@ -399,6 +400,7 @@ protected:
     static Mesure mesure(const std::vector<Station>& stations, std::uint64_t zero, double depuis_s, double jusqua_s) {
         Mesure m;
         std::vector<std::vector<Ligne>> logs;
+        logs.reserve(stations.size());
         for (const Station& st : stations) logs.push_back(lit_log(st.log));
         for (std::size_t a = 0; a < logs.size(); ++a) {
             std::map<std::string, std::uint64_t> envoi;  // digest -> last send
@@ -478,6 +480,7 @@ protected:
             }
             if (k < int(captures.size()) && !captures[k].empty()) o[k].push_back(captures[k]);
         }
+        st.reserve(n);
         const std::uint64_t zero = maintenant();
         for (int k = 0; k < n; ++k)
             st.push_back(lance(ns[k], noms[k], joueur_script(k, fin, noms[k], retard), fin + 6, o[k]));

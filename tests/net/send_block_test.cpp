@@ -10,8 +10,9 @@ int envois_au_pilote = 0;
 
 }  // namespace
 
-extern "C" void __real__Z13ipxsendpacketP6IPXECB(IPXECB* ecb);
-extern "C" void __wrap__Z13ipxsendpacketP6IPXECB(IPXECB* ecb) {
+// The linker's --wrap names, reserved or not.
+extern "C" void __real__Z13ipxsendpacketP6IPXECB(IPXECB* ecb);  // NOLINT(bugprone-reserved-identifier)
+extern "C" void __wrap__Z13ipxsendpacketP6IPXECB(IPXECB* ecb) {  // NOLINT(bugprone-reserved-identifier)
     ++envois_au_pilote;
     __real__Z13ipxsendpacketP6IPXECB(ecb);
 }

@@ -43,7 +43,7 @@ struct How {
 };
 
 // 'words' as a process of its own, stopped after 60 seconds.
-Outcome start(const std::vector<std::string>& words, const fs::path& out, How how) {
+Outcome start(const std::vector<std::string>& words, const fs::path& out, const How& how) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -57,6 +57,7 @@ Outcome start(const std::vector<std::string>& words, const fs::path& out, How ho
         }
         if (how.as_nobody && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(126);
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
@@ -135,7 +136,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome play(const Program& p, std::vector<std::string> machine, How how) {
+    Outcome play(const Program& p, std::vector<std::string> machine, const How& how) {
         std::vector<std::string> words{p.path, "--seconds=4", "--data=" + (dir / "data").string()};
         if (!how.window) words.push_back("--headless");
         if (std::string(p.name) == "brumnet") words.push_back("--play=" + (dir / "key.script").string());
