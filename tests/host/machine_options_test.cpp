@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/machine_options.h"
+#include "host/script.h"
 
 namespace {
 
@@ -130,3 +131,92 @@ TEST(MachineOptions, FiguresOutOfTheirRangeAreRefused) {
 }
 
 }  // namespace
+
+// Each ranged option at both sides of both its ends, and the figure kept
+// where it is taken.
+TEST(MachineOptions, EveryRangeIsTestedFromBothSides) {
+    struct Case {
+        std::vector<std::string> words;
+        bool accepted;
+    };
+    const std::string last_frame = std::to_string(host::max_frame());
+    const std::string past_last = std::to_string(host::max_frame() + 1);
+    const Case cases[] = {
+        {{"--shot=0:a.png"}, true},
+        {{"--shot=" + last_frame + ":a.png"}, true},
+        {{"--shot=" + past_last + ":a.png"}, false},
+        {{"--scale=0"}, false},
+        {{"--scale=1"}, true},
+        {{"--scale=16"}, true},
+        {{"--scale=17"}, false},
+        {{"--station=-1"}, false},
+        {{"--station=0"}, true},
+        {{"--station=99"}, true},
+        {{"--station=100"}, false},
+        {{"--ipx-port=0"}, false},
+        {{"--ipx-port=1"}, true},
+        {{"--ipx-port=65535"}, true},
+        {{"--ipx-port=65536"}, false},
+        {{"--ipx-loss=-1"}, false},
+        {{"--ipx-loss=0"}, true},
+        {{"--ipx-loss=100"}, true},
+        {{"--ipx-loss=101"}, false},
+        {{"--ipx=tunnel:t.example:0"}, false},
+        {{"--ipx=tunnel:t.example:1"}, true},
+        {{"--ipx=tunnel:t.example:65535"}, true},
+        {{"--ipx=tunnel:t.example:65536"}, false},
+        {{"--ipx=ws://r.example:1/ipx/a"}, true},
+        {{"--ipx=ws://r.example:65535/ipx/a"}, true},
+        {{"--bots=0"}, false},
+        {{"--bots=1"}, true},
+        {{"--bots=3"}, true},
+        {{"--bots=4"}, false},
+        {{"--headless", "--bot", "--bot-name=AZ09"}, true},
+        {{"--headless", "--bot", "--bot-name=ABCDEFGHIJKLM"}, true},
+        {{"--headless", "--bot", "--bot-name=ABCDEFGHIJKLMN"}, false},
+        {{"--headless", "--bot", "--bot-name=A@"}, false},
+        {{"--headless", "--bot", "--bot-name=A["}, false},
+        {{"--headless", "--bot", "--bot-name=A/"}, false},
+        {{"--headless", "--bot", "--bot-name=A:"}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string& word = c.words.back();
+        SCOPED_TRACE(word);
+        std::vector<std::string> words{"brumnet"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        Argv a(words);
+        try {
+            const auto o = host::take_machine_options(a.argc, a.ptrs.data());
+            EXPECT_TRUE(c.accepted) << "accepted";
+            // the figure after the last '=' or ':' of the word
+            const std::string figure = word.substr(word.find_last_of("=:") + 1);
+            if (word.rfind("--scale", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.scale), figure);
+            }
+            if (word.rfind("--station", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.station), figure);
+            }
+            if (word.rfind("--ipx-port", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.ipx_port), figure);
+            }
+            if (word.rfind("--ipx-loss", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.ipx_loss), figure);
+            }
+            if (word.rfind("--ipx=tunnel", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.tunnel_port), figure);
+            }
+            if (word.rfind("--bots", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.bots), figure);
+            }
+            if (word.rfind("--bot-name", 0) == 0) {
+                EXPECT_EQ(o.bot_name, figure);
+            }
+            if (word.rfind("--shot", 0) == 0) {
+                EXPECT_EQ(std::to_string(o.shots.at(0).first), word.substr(7, word.find(':') - 7));
+            }
+        } catch (const host::OptionError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_NE(std::string(e.what()).find(word.substr(0, word.find('='))), std::string::npos) << e.what();
+        }
+    }
+}
