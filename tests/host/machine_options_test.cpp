@@ -87,11 +87,11 @@ TEST(MachineOptions, BadOnesAreNamed) {
         const char* word;
         const char* says;
     };
-    for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
-                   Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
-                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"},
-                   Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"},
-                   Case{"--scores=on", "no value"}, Case{"--version=1", "no value"}}) {
+    for (Case c :
+         {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
+          Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
+          Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}, Case{"--captures", "needs a value"},
+          Case{"--grab=yes", "no value"}, Case{"--scores=on", "no value"}, Case{"--version=1", "no value"}}) {
         Argv a({"brumelt", c.word});
         try {
             host::take_machine_options(a.argc, a.ptrs.data());
@@ -179,6 +179,20 @@ TEST(MachineOptions, EveryRangeIsTestedFromBothSides) {
         {{"--headless", "--bot", "--bot-name=A/"}, false},
         {{"--headless", "--bot", "--bot-name=A:"}, false},
     };
+    // each accepted option as the figures it was kept as say it again
+    using O = host::MachineOptions;
+    const std::pair<const char*, std::string (*)(const O&)> said_again[] = {
+        {"--scale", [](const O& o) { return "--scale=" + std::to_string(o.scale); }},
+        {"--station", [](const O& o) { return "--station=" + std::to_string(o.station); }},
+        {"--ipx-port", [](const O& o) { return "--ipx-port=" + std::to_string(o.ipx_port); }},
+        {"--ipx-loss", [](const O& o) { return "--ipx-loss=" + std::to_string(o.ipx_loss); }},
+        {"--ipx=tunnel",
+         [](const O& o) { return "--ipx=tunnel:" + o.tunnel_host + ":" + std::to_string(o.tunnel_port); }},
+        {"--bots", [](const O& o) { return "--bots=" + std::to_string(o.bots); }},
+        {"--bot-name", [](const O& o) { return "--bot-name=" + o.bot_name; }},
+        {"--shot",
+         [](const O& o) { return "--shot=" + std::to_string(o.shots.at(0).first) + ":" + o.shots.at(0).second; }},
+    };
     for (const Case& c : cases) {
         const std::string& word = c.words.back();
         SCOPED_TRACE(word);
@@ -188,31 +202,10 @@ TEST(MachineOptions, EveryRangeIsTestedFromBothSides) {
         try {
             const auto o = host::take_machine_options(a.argc, a.ptrs.data());
             EXPECT_TRUE(c.accepted) << "accepted";
-            // the figure after the last '=' or ':' of the word
-            const std::string figure = word.substr(word.find_last_of("=:") + 1);
-            if (word.rfind("--scale", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.scale), figure);
-            }
-            if (word.rfind("--station", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.station), figure);
-            }
-            if (word.rfind("--ipx-port", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.ipx_port), figure);
-            }
-            if (word.rfind("--ipx-loss", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.ipx_loss), figure);
-            }
-            if (word.rfind("--ipx=tunnel", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.tunnel_port), figure);
-            }
-            if (word.rfind("--bots", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.bots), figure);
-            }
-            if (word.rfind("--bot-name", 0) == 0) {
-                EXPECT_EQ(o.bot_name, figure);
-            }
-            if (word.rfind("--shot", 0) == 0) {
-                EXPECT_EQ(std::to_string(o.shots.at(0).first), word.substr(7, word.find(':') - 7));
+            for (const auto& [option, again] : said_again) {
+                if (word.rfind(option, 0) == 0) {
+                    EXPECT_EQ(again(o), word);
+                }
             }
         } catch (const host::OptionError& e) {
             EXPECT_FALSE(c.accepted) << e.what();
