@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/files/as_another_user.h"
+#include "tests/files/failing_close.h"
 #include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +184,47 @@ TEST_F(Files, ANewFileNeverTakesTheNameOfAnother) {
     EXPECT_EQ(content("capture-0001.png"), "earlier");
     EXPECT_EQ(content("capture-0002.png"), "new");
     EXPECT_EQ(names(), (std::vector<std::string>{"capture-0001.png", "capture-0002.png"}));
+}
+
+// A close that fails is a write that failed: the old file stays, whether
+// the new one was to replace it or to take a free name.
+TEST_F(Files, AWriteWhoseCloseFailsKeepsTheOldFileAndNothingElse) {
+    put("f", "old");
+    std::string error;
+    {
+        FailingClose failing;
+        EXPECT_FALSE(files::write_whole(at("f"), "new", 3, &error));
+    }
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_EQ(content("f"), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"f"});
+    {
+        FailingClose failing;
+        files::Output out(at("f"));
+        out.write("new", 3);
+        EXPECT_FALSE(out.commit_new(at("g")));
+        EXPECT_FALSE(out.taken()) << "a failure, not a name taken";
+        EXPECT_TRUE(out.failed());
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"f"});
+}
+
+// The player's files are as readable as any other file they make: the
+// umask decides, not the private mode of a temporary file.
+TEST_F(Files, AWrittenFileHasTheModeTheUmaskGives) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const mode_t expected = 0666 & ~mask;
+    if (expected == 0600) GTEST_SKIP() << "this umask cannot tell the modes apart";
+    ASSERT_TRUE(files::write_whole(at("whole"), "x", 1));
+    files::Output out(at("whole"));
+    out.write("y", 1);
+    ASSERT_TRUE(out.commit_new(at("new")));
+    for (const char* name : {"whole", "new"}) {
+        struct stat st;
+        ASSERT_EQ(::stat(at(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, expected) << name;
+    }
 }
 
 TEST_F(Files, AnOutputInAFolderThatIsNotThereFailsAtOnce) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/captures.h"
+#include "host/png.h"
 #include "pc/machine/machine.h"
 #include "pc/regs.h"
 
@@ -96,6 +97,34 @@ TEST_F(Captures, APicturesFolderThatIsNotAbsoluteIsIgnored) {
     fs::remove(dir / ".config" / "user-dirs.dirs");
     Env d("XDG_DATA_HOME", "data");
     EXPECT_EQ(host::captures_dir(""), fallback) << "a data folder that is not absolute";
+}
+
+// The same rule for the folder of user-dirs.dirs: a relative
+// XDG_CONFIG_HOME is ignored, whatever lies under it from where the run is.
+TEST_F(Captures, AConfigFolderThatIsNotAbsoluteIsIgnored) {
+    Env home("HOME", dir.c_str()), pictures("XDG_PICTURES_DIR", nullptr), data("XDG_DATA_HOME", nullptr);
+    fs::create_directories(dir / ".config");
+    fs::create_directories(dir / "cfg");
+    std::ofstream(dir / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::ofstream(dir / "cfg" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/pics\"\n";
+    const fs::path was = fs::current_path();
+    fs::current_path(dir);
+    const std::string absolute = (dir / "cfg").string();
+    struct Case {
+        const char* config;
+        std::string expected;
+    } cases[] = {
+        {"cfg", (dir / "Bilder" / "Brumelt").string()},
+        {"./cfg", (dir / "Bilder" / "Brumelt").string()},
+        {"", (dir / "Bilder" / "Brumelt").string()},
+        {nullptr, (dir / "Bilder" / "Brumelt").string()},
+        {absolute.c_str(), "/srv/pics/Brumelt"},
+    };
+    for (const Case& c : cases) {
+        Env config("XDG_CONFIG_HOME", c.config);
+        EXPECT_EQ(host::captures_dir(""), c.expected) << (c.config ? c.config : "unset");
+    }
+    fs::current_path(was);
 }
 
 TEST_F(Captures, AUserDirsFileThatIsNoFileIsNotWaitedOn) {
@@ -222,6 +251,52 @@ TEST_F(Captures, TwoSavesAtOnceEachGetTheirOwnFile) {
         EXPECT_EQ(fs::file_size(e.path()), fs::file_size(one)) << e.path() << " whole";
     }
     EXPECT_EQ(names.size(), std::size_t(2 * each + 1)) << "nothing lost, nothing beside";
+}
+
+// Only a picture this program saved is a capture that a later one may replace.
+TEST(PngFile, OnlyOurOwnPicturesAreCaptures) {
+    const std::string ours = host::png_bytes(std::vector<std::uint32_t>(6, 0x123456), 3, 2);
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const std::string mark = std::string("tEXt") + host::capture_key + '\0' + host::capture_text;
+    struct Case {
+        std::string head;
+        bool capture;
+    } cases[] = {
+        {ours, true},
+        {signature + "\0\0\0\rIHDR" + mark, true},
+        {signature + "\0\0\0\rIHDR tEXtComment\0a photo", false},
+        {signature, false},
+        {mark, false},
+        {"x" + signature + mark, false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::is_capture(c.head), c.capture) << c.head.size() << " bytes";
+}
+
+TEST_F(Captures, APictureIsWrittenWholeOrFailsWithItsReason) {
+    const std::vector<std::uint32_t> rgb(6, 0xFF8000);
+    std::ofstream(dir / "file") << "x";
+    fs::create_directories(dir / "folder.png");
+    struct Case {
+        std::string name;
+        bool written;
+        const char* says;
+    } cases[] = {
+        {"a.png", true, ""},
+        {"new/folders/a.png", true, ""},
+        {"file/a.png", false, "Not a directory"},
+        {"folder.png", false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(host::write_png((dir / c.name).string(), rgb, 3, 2, &error), c.written);
+        EXPECT_EQ(error, c.says);
+        if (c.written) {
+            std::ifstream in(dir / c.name, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), host::png_bytes(rgb, 3, 2));
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/machine_options.h"
+#include "host/script.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ TEST(MachineOptions, BadOnesAreNamed) {
         const char* word;
         const char* says;
     };
-    for (Case c : {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
-                   Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
-                   Case{"--play", "needs a value"}, Case{"--headless=1", "no value"},
-                   Case{"--captures", "needs a value"}, Case{"--grab=yes", "no value"},
-                   Case{"--scores=on", "no value"}, Case{"--version=1", "no value"}}) {
+    for (Case c :
+         {Case{"--window", "--window"}, Case{"--seconds=soon", "soon"}, Case{"--seconds=0", "--seconds"},
+          Case{"--scale=0", "--scale"}, Case{"--shot=12", "FRAME:FILE"}, Case{"--shot=x:a.png", "x"},
+          Case{"--play", "needs a value"}, Case{"--headless=1", "no value"}, Case{"--captures", "needs a value"},
+          Case{"--grab=yes", "no value"}, Case{"--scores=on", "no value"}, Case{"--version=1", "no value"}}) {
         Argv a({"brumelt", c.word});
         try {
             host::take_machine_options(a.argc, a.ptrs.data());
@@ -130,3 +131,85 @@ TEST(MachineOptions, FiguresOutOfTheirRangeAreRefused) {
 }
 
 }  // namespace
+
+// Each ranged option at both sides of both its ends, and the figure kept
+// where it is taken.
+TEST(MachineOptions, EveryRangeIsTestedFromBothSides) {
+    struct Case {
+        std::vector<std::string> words;
+        bool accepted;
+    };
+    const std::string last_frame = std::to_string(host::max_frame());
+    const std::string past_last = std::to_string(host::max_frame() + 1);
+    const Case cases[] = {
+        {{"--shot=0:a.png"}, true},
+        {{"--shot=" + last_frame + ":a.png"}, true},
+        {{"--shot=" + past_last + ":a.png"}, false},
+        {{"--scale=0"}, false},
+        {{"--scale=1"}, true},
+        {{"--scale=16"}, true},
+        {{"--scale=17"}, false},
+        {{"--station=-1"}, false},
+        {{"--station=0"}, true},
+        {{"--station=99"}, true},
+        {{"--station=100"}, false},
+        {{"--ipx-port=0"}, false},
+        {{"--ipx-port=1"}, true},
+        {{"--ipx-port=65535"}, true},
+        {{"--ipx-port=65536"}, false},
+        {{"--ipx-loss=-1"}, false},
+        {{"--ipx-loss=0"}, true},
+        {{"--ipx-loss=100"}, true},
+        {{"--ipx-loss=101"}, false},
+        {{"--ipx=tunnel:t.example:0"}, false},
+        {{"--ipx=tunnel:t.example:1"}, true},
+        {{"--ipx=tunnel:t.example:65535"}, true},
+        {{"--ipx=tunnel:t.example:65536"}, false},
+        {{"--ipx=ws://r.example:1/ipx/a"}, true},
+        {{"--ipx=ws://r.example:65535/ipx/a"}, true},
+        {{"--bots=0"}, false},
+        {{"--bots=1"}, true},
+        {{"--bots=3"}, true},
+        {{"--bots=4"}, false},
+        {{"--headless", "--bot", "--bot-name=AZ09"}, true},
+        {{"--headless", "--bot", "--bot-name=ABCDEFGHIJKLM"}, true},
+        {{"--headless", "--bot", "--bot-name=ABCDEFGHIJKLMN"}, false},
+        {{"--headless", "--bot", "--bot-name=A@"}, false},
+        {{"--headless", "--bot", "--bot-name=A["}, false},
+        {{"--headless", "--bot", "--bot-name=A/"}, false},
+        {{"--headless", "--bot", "--bot-name=A:"}, false},
+    };
+    // each accepted option as the figures it was kept as say it again
+    using O = host::MachineOptions;
+    const std::pair<const char*, std::string (*)(const O&)> said_again[] = {
+        {"--scale", [](const O& o) { return "--scale=" + std::to_string(o.scale); }},
+        {"--station", [](const O& o) { return "--station=" + std::to_string(o.station); }},
+        {"--ipx-port", [](const O& o) { return "--ipx-port=" + std::to_string(o.ipx_port); }},
+        {"--ipx-loss", [](const O& o) { return "--ipx-loss=" + std::to_string(o.ipx_loss); }},
+        {"--ipx=tunnel",
+         [](const O& o) { return "--ipx=tunnel:" + o.tunnel_host + ":" + std::to_string(o.tunnel_port); }},
+        {"--bots", [](const O& o) { return "--bots=" + std::to_string(o.bots); }},
+        {"--bot-name", [](const O& o) { return "--bot-name=" + o.bot_name; }},
+        {"--shot",
+         [](const O& o) { return "--shot=" + std::to_string(o.shots.at(0).first) + ":" + o.shots.at(0).second; }},
+    };
+    for (const Case& c : cases) {
+        const std::string& word = c.words.back();
+        SCOPED_TRACE(word);
+        std::vector<std::string> words{"brumnet"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        Argv a(words);
+        try {
+            const auto o = host::take_machine_options(a.argc, a.ptrs.data());
+            EXPECT_TRUE(c.accepted) << "accepted";
+            for (const auto& [option, again] : said_again) {
+                if (word.rfind(option, 0) == 0) {
+                    EXPECT_EQ(again(o), word);
+                }
+            }
+        } catch (const host::OptionError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_NE(std::string(e.what()).find(word.substr(0, word.find('='))), std::string::npos) << e.what();
+        }
+    }
+}

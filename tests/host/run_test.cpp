@@ -19,6 +19,7 @@
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "tests/demo/demo.h"
+#include "tests/files/failing_close.h"
 #include "tests/files/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,13 @@ TEST_F(Run, BadOptionsAndScriptsStopBeforeTheProgram) {
     EXPECT_EQ(run({"--frobnicate"}, echo_words), host::exit_bad_option);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--frobnicate"), std::string::npos);
     EXPECT_TRUE(seen_words.empty());
+    // computer players join the network program only
+    for (const char* bots : {"--bots=1", "--bots=3:hard"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({bots}, echo_words), host::exit_bad_option) << bots;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("network match only"), std::string::npos) << bots;
+        EXPECT_TRUE(seen_words.empty()) << bots;
+    }
 }
 
 std::string log_of_keys;
@@ -353,7 +361,30 @@ TEST_F(Run, TheWavHoldsWhatThePullMadeOnTheVirtualClock) {
     EXPECT_EQ(samples, 22050u / 512 * 512) << "one second, whole blocks";
     EXPECT_EQ(byte(wav[44]), 0);  // -128 as unsigned 8-bit
     EXPECT_EQ(byte(wav[44 + 200]), 200);
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(byte(wav[at])) | std::uint32_t(byte(wav[at + 1])) << 8 |
+               std::uint32_t(byte(wav[at + 2])) << 16 | std::uint32_t(byte(wav[at + 3])) << 24;
+    };
+    EXPECT_EQ(u32(4), 36 + samples) << "the RIFF length: all that follows it";
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(24), 22050u) << "its rate";
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(u32(40), samples) << "the data length";
     EXPECT_EQ(run({"--wav=" + path("none.wav"), "--nosound"}, ramp_for_a_second), 1);
+}
+
+// The WAV is whole only once it is closed: a close that fails is a failed output.
+TEST_F(Run, AWavWhoseCloseFailsEndsTheRunWithItsOwnStatus) {
+    testing::internal::CaptureStderr();
+    int code;
+    {
+        FailingClose failing;
+        code = run({"--wav=" + path("out.wav")}, ramp_for_a_second);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, host::exit_output_failed);
+    EXPECT_NE(said.find("cannot write " + path("out.wav") + ": Input/output error"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing half written";
 }
 
 // A requested output that cannot be written ends the run with a line that

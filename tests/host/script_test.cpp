@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/script.h"
+#include "pc/machine/machine.h"
 
 namespace {
 
@@ -85,6 +86,11 @@ TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
         {"1 mouse 32767 -32768\n", true}, {"1 mouse 32768 0\n", false}, {"1 mouse 0 -32769\n", false},
         {"calendar 2147483647\n", true},   {"calendar 2147483648\n", false},
         {"calendar -1\n", false},          {"calendar 9223372036854775807\n", false},
+        {"calendar 0\n", true},
+        {"1 mouse -32768 32767\n", true}, {"1 mouse -32769 0\n", false}, {"1 mouse 0 32768\n", false},
+        {"0 key a\n", true},              {"0s key a\n", true},         {"0ms key a\n", true},
+        {"1 key 0xFF:0xFF\n", true},      {"1 key 0x100:1\n", false},   {"1 key 1:0x100\n", false},
+        {"1 key 255:255\n", true},        {"1 key 256:1\n", false},     {"1 key 1:256\n", false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -97,6 +103,37 @@ TEST(Script, MomentsAndFiguresOutsideTheirRangeAreErrors) {
         }
         EXPECT_EQ(accepted, c.accepted) << c.text;
     }
+}
+
+// The events a script may hold, counted across lines: the last one allowed
+// and the one after it.
+TEST(Script, EventsHaveACountLimit) {
+    const std::size_t per_line = 4000;
+    static_assert(host::max_events % 4000 == 0);
+    std::string text;
+    for (std::size_t i = 0; i < host::max_events / per_line; ++i) text += "1 text " + std::string(per_line, 'a') + "\n";
+    EXPECT_EQ(parse(text).events.size(), host::max_events);
+    try {
+        parse(text + "2 key b\n");
+        ADD_FAILURE() << "one event more accepted";
+    } catch (const host::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 1000000 events"), std::string::npos) << e.what();
+    }
+}
+
+// A time names the first frame that starts at or after it: a frame's own
+// start names it, a nanosecond later the next one.
+TEST(Script, ATimeIsTheFirstFrameStartingAtOrAfterIt) {
+    for (std::uint64_t frame : {1ull, 2ull, 3ull, 70ull, 71ull, 1000ull, 123457ull}) {
+        const std::uint64_t start = pc::dots_to_ns(frame * pc::dots_per_frame);
+        const std::uint64_t ns_before = pc::dots_to_ns(frame * pc::dots_per_frame - 1);
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(host::frame_at(start), frame);
+        EXPECT_EQ(host::frame_at(start - 1), frame) << "just before its start";
+        EXPECT_EQ(host::frame_at(ns_before + 1), frame) << "after the dot before it";
+        EXPECT_EQ(host::frame_at(start + 1), frame + 1) << "just after its start";
+    }
+    EXPECT_EQ(host::frame_at(0), 0u);
 }
 
 // A file without line ends (/dev/zero) grew the memory without bound.

@@ -253,6 +253,34 @@ TEST_F(SettingsFile, TheCommandLineWinsOverTheFile) {
     EXPECT_EQ(now.window_h, 480);
 }
 
+// A window the player never resized is kept at its scale, 4:3 or square;
+// one resized keeps its own size whatever the scale and aspect say.
+TEST(SettingsOf, AWindowIsKeptAtItsScaleOrItsOwnSize) {
+    struct Case {
+        int scale;
+        bool aspect;
+        int window_w, window_h;  // 0: never resized
+        int kept_w, kept_h;
+    } cases[] = {
+        {1, true, 0, 0, 320, 240},      {1, false, 0, 0, 320, 200},      {3, true, 0, 0, 960, 720},
+        {3, false, 0, 0, 960, 600},     {16, false, 0, 0, 5120, 3200},   {2, true, 1000, 700, 1000, 700},
+        {2, false, 1000, 700, 1000, 700},
+    };
+    for (const Case& c : cases) {
+        host::MachineOptions o;
+        o.scale = c.scale, o.aspect = c.aspect, o.window_w = c.window_w, o.window_h = c.window_h;
+        o.fullscreen = c.scale == 2, o.sound = c.aspect, o.scores = !c.aspect;
+        const host::Settings s = host::settings_of(o);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " aspect " << c.aspect << " window " << c.window_w);
+        EXPECT_EQ(s.window_w, c.kept_w);
+        EXPECT_EQ(s.window_h, c.kept_h);
+        EXPECT_EQ(s.aspect, c.aspect);
+        EXPECT_EQ(s.fullscreen, o.fullscreen);
+        EXPECT_EQ(s.sound, o.sound);
+        EXPECT_EQ(s.scores, o.scores);
+    }
+}
+
 TEST(ScoresFolder, FollowsTheXdgRules) {
     std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
