@@ -263,8 +263,8 @@ TEST(PngFile, OnlyOurOwnPicturesAreCaptures) {
         bool capture;
     } cases[] = {
         {ours, true},
-        {signature + "\0\0\0\rIHDR" + mark, true},
-        {signature + "\0\0\0\rIHDR tEXtComment\0a photo", false},
+        {signature + std::string("\0\0\0\rIHDR", 8) + mark, true},
+        {signature + std::string("\0\0\0\rIHDR tEXtComment\0a photo", 28), false},
         {signature, false},
         {mark, false},
         {"x" + signature + mark, false},
