@@ -55,8 +55,9 @@ void take_relay(MachineOptions& o, const std::string& url) {
     o.relay.port = tls ? 443 : 80;
     const std::size_t colon = rest.rfind(':');
     if (colon != std::string::npos) {
-        o.relay.port = number<int>("--ipx", rest.substr(colon + 1));
-        if (o.relay.port < 1 || o.relay.port > 65535) throw OptionError("machine option --ipx: port 1 to 65535");
+        const int port = number<int>("--ipx", rest.substr(colon + 1));
+        if (port < 1 || port > 65535) throw OptionError("machine option --ipx: port 1 to 65535");
+        o.relay.port = word(port);
         rest.resize(colon);
     }
     if (rest.empty()) throw OptionError("machine option --ipx=" + url + ": ws://HOST[:PORT]/ipx/ROOM needs the relay's name");

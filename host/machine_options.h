@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc/machine/network.h"
+
 namespace host {
 
 struct MachineOptions {
@@ -44,12 +46,7 @@ struct MachineOptions {
     enum class Ipx { standard, lan, local, tunnel, relay, virtual_net, none } ipx = Ipx::standard;
     std::string tunnel_host;
     int tunnel_port = 213;
-    struct {
-        bool tls = false;  // wss://
-        std::string host;
-        int port = 80;     // 443 with TLS, unless given
-        std::string path;  // /ipx/ROOM
-    } relay;
+    pc::RelayOptions relay;  // port 443 with TLS, unless given
     int station = 0;
     int ipx_port = 13330;
     int ipx_loss = 0;  // percent, dropped on receipt (test option)

@@ -78,15 +78,7 @@ bool install_network(const MachineOptions& o, std::unique_ptr<pc::VirtualNetwork
         pc::ipx_install(pc::tunnel_link(t));
         return true;
     }
-    case I::relay: {
-        pc::RelayOptions r;
-        r.tls = o.relay.tls;
-        r.host = o.relay.host;
-        r.port = word(o.relay.port);
-        r.path = o.relay.path;
-        pc::ipx_install(pc::relay_link(r));
-        return true;
-    }
+    case I::relay: pc::ipx_install(pc::relay_link(o.relay)); return true;
     case I::virtual_net:
         virtual_net = std::make_unique<pc::VirtualNetwork>();
         pc::ipx_install(virtual_net->station({0x02, 0, 0, 0, 0, byte(1 + o.station)}));

@@ -29,13 +29,7 @@ std::vector<byte> read_file(const char* path) {
 
 // The page reaches the network through a WebSocket relay alone.
 void install_network(const MachineOptions& o) {
-    if (o.ipx != MachineOptions::Ipx::relay) return;
-    pc::RelayOptions r;
-    r.tls = o.relay.tls;
-    r.host = o.relay.host;
-    r.port = word(o.relay.port);
-    r.path = o.relay.path;
-    pc::ipx_install(pc::relay_link(r));
+    if (o.ipx == MachineOptions::Ipx::relay) pc::ipx_install(pc::relay_link(o.relay));
 }
 
 }  // namespace
