@@ -8,8 +8,6 @@ relay the page asks for one.
     brumnet_page_test.py PAGE_FOLDER BRUMNET RELAY_SCRIPT
 Exits 77 (skipped) when the page cannot be built or run on this machine."""
 import asyncio
-import functools
-import http.server
 import os
 import shutil
 import struct
@@ -19,6 +17,8 @@ import tempfile
 import threading
 import time
 import unittest
+
+from chromium import browser, serve, wait_for
 
 SKIPPED = 77
 HZ = 70.086
@@ -39,16 +39,6 @@ def missing_tools():
             return "emscripten is not installed, so the page was not built"
         return f"the page is not built in {page_folder} (make web builds it)"
     return None
-
-
-def wait_for(what, check, seconds=30):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class Record:
@@ -108,37 +98,17 @@ def native_script(name, up, end):
 class Match(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-
         cls.relay = subprocess.Popen(["/usr/bin/python3", relay_script], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
         cls.addClassCleanup(cls.relay.wait, 10)
         cls.addClassCleanup(cls.relay.stdin.close)
         cls.relay_port = int(cls.relay.stdout.readline())
 
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=page_folder))
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.addClassCleanup(cls.server.shutdown)
-        cls.profile = tempfile.mkdtemp(prefix="brumnet-web-")
-        cls.addClassCleanup(shutil.rmtree, cls.profile, ignore_errors=True)
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium")
-        for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1024,800",
-                     f"--user-data-dir={cls.profile}"]:
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-        cls.addClassCleanup(cls.driver.quit)
+        cls.page, _ = serve(cls.addClassCleanup, page_folder)
+        cls.driver = browser(cls.addClassCleanup)
 
     def page_url(self, query=""):
-        return f"http://127.0.0.1:{self.server.server_address[1]}/index.html{query}"
+        return f"{self.page}index.html{query}"
 
     def relay_url(self, room):
         return f"ws://127.0.0.1:{self.relay_port}/ipx/{room}"
