@@ -3,10 +3,10 @@
 // write the names, the scores and what became of a save in its letters.
 #include <cstdio>
 
+#include "game/scoretable.h"
 #include "lib/lettering.h"
 #include "lib/registry.h"
 #include "screens_common.h"
-#include "shell/scoretable.h"
 
 using namespace art;
 using content::TextStyle;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "host/run.h"
-#include "shell/brumelt.h"
+#include "game/brumelt.h"
 
 int main(int argc, char** argv) {
     return host::run(argc, argv, "C:\\BIN", brumelt_main, [](int, char**) { return std::string("Brumelt"); });

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/brumelt.h"
 #include "host/png.h"
-#include "shell/brumelt.h"
 #include "whole_game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/brumelt.h"
+#include "game/brumelt.h"
 #include "whole_game.h"
 
 namespace {

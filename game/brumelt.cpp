@@ -1,10 +1,10 @@
-#include "shell/brumelt.h"
+#include "game/brumelt.h"
 
 #include "game/niveau.h"
+#include "game/scoretable.h"
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
 #include "shell/highscore.h"
-#include "shell/scoretable.h"
 #include "shell/screens.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"

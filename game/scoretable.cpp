@@ -1,4 +1,4 @@
-#include "shell/scoretable.h"
+#include "game/scoretable.h"
 
 #include <cstdio>
 #include <cstring>
