@@ -2,8 +2,7 @@
 #include <string>
 
 #include "host/run.h"
-
-int brumnet_main(int argc, char** argv);
+#include "net/brumnet.h"
 
 int main(int argc, char** argv) {
     return host::run(

@@ -1,9 +1,8 @@
 // brumlevel, one level of the game on its own, in C:\BIN.
 #include <string>
 
+#include "game/brumlevel.h"
 #include "host/run.h"
-
-int brumlevel_main(int argc, char** argv);
 
 namespace {
 
