@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/brumnet.h"
+#include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
 #include "pc/machine/machine.h"

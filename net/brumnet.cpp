@@ -1,7 +1,9 @@
 // BRUMNET: the entry of the network program.
 #include "net/brumnet.h"
+
 #include "game/assets.h"
 #include "modexlib/modexlib.h"
+#include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
 #include "shell/checks.h"

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "game/hud.h"
-#include "net/brumnet.h"
+#include "net/lobby.h"
+#include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
 

@@ -6,7 +6,8 @@
 
 #include "game/assets.h"
 #include "game/hud.h"
-#include "net/brumnet.h"
+#include "net/lobby.h"
+#include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
 

@@ -15,6 +15,7 @@
 
 #include "game/joueur.h"
 #include "net/brumnet.h"
+#include "net/lobby.h"
 #include "net/ipx.h"
 #include "pc/dos.h"
 #include "pc/machine/host.h"
