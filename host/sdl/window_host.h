@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "../scripted_host.h"
-#include "../settings.h"
+#include "host/scripted_host.h"
+#include "host/settings.h"
 
 namespace host {
 
