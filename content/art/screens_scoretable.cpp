@@ -3,8 +3,8 @@
 // write the names, the scores and what became of a save in its letters.
 #include <cstdio>
 
-#include "lib/lettering.h"
-#include "lib/registry.h"
+#include "content/lib/lettering.h"
+#include "content/lib/registry.h"
 #include "screens_common.h"
 #include "shell/scoretable.h"
 
