@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "against_memcpy.h"
-#include "lib/pcxfile.h"
+#include "content/lib/pcxfile.h"
 #include "modexlib/modexlib.h"
 #include "pc/machine/machine.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "content/lib/image.h"
 #include "game/leveldata.h"
-#include "lib/image.h"
 
 namespace level1 {
 

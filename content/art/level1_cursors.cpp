@@ -3,9 +3,9 @@
 // the cross-hair, at (15, 11); cursor 1, the automatic-fire sight, at (17, 11).
 #include <cmath>
 
+#include "content/lib/outline.h"
+#include "content/lib/registry.h"
 #include "level1.h"
-#include "lib/outline.h"
-#include "lib/registry.h"
 
 namespace level1 {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "content/lib/font.h"
+#include "content/lib/lettering.h"
+#include "content/lib/registry.h"
 #include "game/leveldata.h"
 #include "level1.h"
 #include "levels_common.h"
-#include "lib/font.h"
-#include "lib/lettering.h"
-#include "lib/registry.h"
 
 namespace level1 {
 

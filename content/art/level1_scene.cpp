@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "content/lib/outline.h"
+#include "content/lib/registry.h"
 #include "game/leveldata.h"
 #include "level1.h"
-#include "lib/outline.h"
-#include "lib/registry.h"
 
 namespace level1 {
 

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/lib/outline.h"
+#include "content/lib/pixmap.h"
+#include "content/lib/registry.h"
 #include "game/leveldata.h"
 #include "level1.h"
-#include "lib/outline.h"
-#include "lib/pixmap.h"
-#include "lib/registry.h"
 
 namespace level1 {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/lib/pixmap.h"
+#include "content/lib/registry.h"
 #include "levels_common.h"
-#include "lib/pixmap.h"
-#include "lib/registry.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "content/lib/outline.h"
+#include "content/lib/registry.h"
 #include "levels_common.h"
-#include "lib/outline.h"
-#include "lib/registry.h"
 
 namespace {
 

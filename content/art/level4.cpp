@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/lib/pixelscale.h"
+#include "content/lib/registry.h"
 #include "levels_common.h"
-#include "lib/pixelscale.h"
-#include "lib/registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lib/outline.h"
+#include "content/lib/outline.h"
 
 namespace lv {
 

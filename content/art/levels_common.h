@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "content/lib/font.h"
+#include "content/lib/image.h"
+#include "content/lib/registry.h"
+#include "content/lib/rng.h"
 #include "game/leveldata.h"
-#include "lib/font.h"
-#include "lib/image.h"
-#include "lib/registry.h"
-#include "lib/rng.h"
 
 namespace lv {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/lib/lettering.h"
+#include "content/lib/pixelscale.h"
 #include "levels_common.h"
-#include "lib/lettering.h"
-#include "lib/pixelscale.h"
 
 namespace lv {
 

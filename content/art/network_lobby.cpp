@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "lib/lettering.h"
-#include "lib/outline.h"
-#include "lib/pixelscale.h"
-#include "lib/pixmap.h"
-#include "lib/registry.h"
+#include "content/lib/lettering.h"
+#include "content/lib/outline.h"
+#include "content/lib/pixelscale.h"
+#include "content/lib/pixmap.h"
+#include "content/lib/registry.h"
 #include "network_animals.h"
 #include "screens_common.h"
 

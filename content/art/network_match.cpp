@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "content/lib/outline.h"
+#include "content/lib/registry.h"
 #include "game/leveldata.h"
-#include "lib/outline.h"
-#include "lib/registry.h"
 #include "network_animals.h"
 #include "screens_common.h"
 

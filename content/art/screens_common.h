@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "lib/font.h"
-#include "lib/image.h"
-#include "lib/lettering.h"
-#include "lib/registry.h"
-#include "lib/rng.h"
+#include "content/lib/font.h"
+#include "content/lib/image.h"
+#include "content/lib/lettering.h"
+#include "content/lib/registry.h"
+#include "content/lib/rng.h"
 
 namespace art {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/lettering.h"
-#include "lib/outline.h"
-#include "lib/registry.h"
+#include "content/lib/lettering.h"
+#include "content/lib/outline.h"
+#include "content/lib/registry.h"
 #include "screens_common.h"
 
 using namespace art;

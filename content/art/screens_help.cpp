@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "content/lib/lettering.h"
+#include "content/lib/pcxdecode.h"
+#include "content/lib/pixelscale.h"
+#include "content/lib/registry.h"
 #include "game/leveldata.h"
-#include "lib/lettering.h"
-#include "lib/pcxdecode.h"
-#include "lib/pixelscale.h"
-#include "lib/registry.h"
 #include "screens_common.h"
 
 using namespace art;

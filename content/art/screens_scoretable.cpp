@@ -3,9 +3,9 @@
 // write the names, the scores and what became of a save in its letters.
 #include <cstdio>
 
+#include "content/lib/lettering.h"
+#include "content/lib/registry.h"
 #include "game/scoretable.h"
-#include "lib/lettering.h"
-#include "lib/registry.h"
 #include "screens_common.h"
 
 using namespace art;

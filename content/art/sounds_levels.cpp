@@ -1,8 +1,8 @@
 // The sound sets of the four levels: a piece that lasts the level's minute
 // and comes to an ending, the squeal of a struck marmot, the shot, and the
 // level's weapon.
-#include "lib/registry.h"
-#include "lib/synth_kit.h"
+#include "content/lib/registry.h"
+#include "content/lib/synth_kit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The sound sets of the screens around the game: the title and menu (a
 // groove and a tune that loop together, the shots of the title pictures and
 // the menu's chime), the credits loop and the high-score fanfare.
-#include "lib/registry.h"
-#include "lib/synth_kit.h"
+#include "content/lib/registry.h"
+#include "content/lib/synth_kit.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/png.h"
+
 namespace content {
 
 struct Rgba {
@@ -20,6 +22,8 @@ inline uint32_t rgba(int r, int g, int b, int a = 255) {
 }
 
 // False when the file cannot be written.
-bool write_png(const std::string& path, const Rgba& o);
+inline bool write_png(const std::string& path, const Rgba& o) {
+    return files::write_png(path, reinterpret_cast<const std::uint8_t*>(o.px.data()), o.w, o.h, files::PngColour::rgba);
+}
 
 }  // namespace content

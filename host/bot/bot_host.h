@@ -1,7 +1,7 @@
 // The headless host of a computer player: the machine's mouse and keys are
 // the player's, who looks at the picture at every frame start.
 #pragma once
-#include "../headless/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "player.h"
 
 namespace host::bot {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <memory>
 
-#include "../scripted_host.h"
-#include "../wav.h"
+#include "host/scripted_host.h"
+#include "host/wav.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "../keys.h"
+#include "host/keys.h"
 
 namespace host {
 

@@ -1,13 +1,14 @@
 // The window host: the picture in an SDL window at every vertical retrace,
-// the keyboard, mouse and game controllers fed into the machine, the sound
-// on the sound device, and the virtual clock paced to real time (stopped
-// while the window is away). SDL stays inside host/sdl.
+// the keyboard, mouse and game controllers fed into the machine (the
+// window as the player handles it is player_window.h), the sound on the
+// sound device, and the virtual clock paced to real time (stopped while
+// the window is away). SDL stays inside host/sdl.
 #pragma once
 #include <memory>
 #include <string>
 
-#include "../scripted_host.h"
-#include "../settings.h"
+#include "host/scripted_host.h"
+#include "host/settings.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "../script.h"
+#include "host/script.h"
 #include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../keys.h"
-#include "../machine_options.h"
+#include "host/keys.h"
+#include "host/machine_options.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
 

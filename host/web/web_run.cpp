@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../machine_options.h"
+#include "host/machine_options.h"
 #include "pc/dos.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/network.h"

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "lib/pcxdecode.h"
+#include "content/lib/pcxdecode.h"
 
 namespace {
 

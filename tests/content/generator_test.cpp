@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/pcxdecode.h"
+#include "content/lib/pcxdecode.h"
 
 namespace {
 

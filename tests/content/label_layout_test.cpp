@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/label_layout.h"
-#include "sheet_cuts.h"
+#include "content/lib/label_layout.h"
+#include "content/sheet_cuts.h"
 
 namespace {
 

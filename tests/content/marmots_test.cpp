@@ -2,8 +2,8 @@
 // them: the marmot first, then every scenery piece over it. At rest on its
 // rest line a marmot must be hidden; risen it must be seen.
 #include "built_data.h"
+#include "content/sheet_cuts.h"
 #include "game/leveldata.h"
-#include "sheet_cuts.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "built_data.h"
+#include "content/lib/pcxdecode.h"
+#include "content/sheet_cuts.h"
 #include "game/leveldata.h"
-#include "lib/pcxdecode.h"
-#include "sheet_cuts.h"
 
 namespace {
 

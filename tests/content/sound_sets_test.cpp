@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/pcxdecode.h"
+#include "content/lib/pcxdecode.h"
 #include "pc/machine/machine.h"
 #include "pc/smix.h"
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/pcxdecode.h"
-#include "lib/snddecode.h"
+#include "content/lib/pcxdecode.h"
+#include "content/lib/snddecode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The synthesiser behind the game's sounds: its note strings, the parts
 // written out from a harmony, ring rendering of loops, fold-back guard and
 // final 8-bit form.
-#include "lib/synth.h"
+#include "content/lib/synth.h"
 
 #include <gtest/gtest.h>
 
