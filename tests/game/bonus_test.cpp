@@ -1,36 +1,20 @@
 #include "game/bonus.h"
 
-#include "jeu_test.h"
+#include "bonus_sprites.h"
 #include "pc/dos.h"
 
 namespace {
 
-// A level's HUD and bonus arrays of small sprites, element i in colour
-// 30 + i, every bonus waiting at (10 * i, 100).
-class Bonus : public Jeu {
+// Every bonus waiting at (10 * i, 100).
+class Bonus : public BonusSprites {
 protected:
     void SetUp() override {
         Jeu::SetUp();
-        for (int i = 0; i < 17; ++i) {
-            b[i] = uni(4, 4, byte(30 + i));
-            b[i].px = std::int16_t(10 * i), b[i].py = 100, b[i].vx = 1;
-            c[i] = uni(8, 4, byte(60 + i));
-        }
+        make_sprites(10, 1);
         c[11].px = 100, c[11].py = -200;
         c[12].px = -200, c[12].py = 72;
         c[13].px = -200, c[13].py = 96;
         c[14].px = -250;
-        for (int k = 0; k < 32; ++k) sinus[k] = 0;
-    }
-    void TearDown() override {
-        for (int i = 0; i < 17; ++i) {
-            remplace(b[i], {});
-            remplace(c[i], {});
-        }
-    }
-    static void remplace(spritetyp& s, spritetyp n) {
-        freesprite(&s);
-        s = n;
     }
     joueur vise(word x, word y) {
         joueur j{};
@@ -38,8 +22,6 @@ protected:
         j.x = x, j.y = y;
         return j;
     }
-    spritetyp b[17]{}, c[17]{};
-    std::int16_t sinus[32]{};
 };
 
 struct Coup {
@@ -223,8 +205,8 @@ TEST_F(Bonus, Level2sFlyerDropsItsBonusTheFrameAfterItIsHit) {
 
 TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     dos::srand(2);
-    remplace(b[0], uni(28, 17, 30));
-    remplace(b[1], uni(28, 17, 31));
+    replace(b[0], uni(28, 17, 30));
+    replace(b[1], uni(28, 17, 31));
     b[0].px = 100, b[0].py = 20, b[0].vx = 2, b[0].vy = 10;
     typaff = 4;
     movebonus(c, b, 4, sinus);

@@ -8,7 +8,7 @@
 
 #include "game/bonus.h"
 #include "game/leveldata.h"
-#include "jeu_test.h"
+#include "bonus_sprites.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ Boite ecran(int x, int y, int w, int h) {
 // nothing: bonus i is a 4 by 4 picture in colour 30 + i, the message 16 by
 // 24 in colour 71. In level 4 the plane's pictures (0 and 1) are 28 by 17,
 // its banners (2 to 6) of widths 20, 26, 32, 38, 44.
-class Mouvements : public Jeu {
+class Mouvements : public BonusSprites {
 protected:
     static constexpr int largeur_avion = 28;
     static int largeur_banderole(int t) { return 20 + 6 * (t - 2); }
@@ -66,31 +66,17 @@ protected:
         Jeu::SetUp();
         tirs.clear();
         ceau = 0, typeau = 0, typaff = 4;
-        for (int i = 0; i < 17; ++i) {
-            b[i] = uni(4, 4, byte(30 + i));
-            b[i].px = 0, b[i].py = 100, b[i].vx = 0;
-            c[i] = uni(8, 4, byte(60 + i));
-        }
-        remplace(c[11], uni(16, 24, 71));
+        make_sprites(0, 0);
+        replace(c[11], uni(16, 24, 71));
         c[11].px = 100, c[11].py = leveldata::gare;
         for (int k = 0; k < 32; ++k) sinus[k] = std::int16_t(100 - 6 * k);  // a different scale at each index
     }
     void avion() {
         for (int i = 0; i <= 6; ++i) {
             const std::int16_t w = i <= 1 ? largeur_avion : std::int16_t(largeur_banderole(i));
-            remplace(b[i], uni(w, i <= 1 ? 17 : 10, byte(30 + i)));
+            replace(b[i], uni(w, i <= 1 ? 17 : 10, byte(30 + i)));
             b[i].px = 0, b[i].py = 100, b[i].vx = 0;
         }
-    }
-    void TearDown() override {
-        for (int i = 0; i < 17; ++i) {
-            remplace(b[i], {});
-            remplace(c[i], {});
-        }
-    }
-    static void remplace(spritetyp& s, spritetyp n) {
-        freesprite(&s);
-        s = n;
     }
     // One frame of the level's objects on a cleared page, the generator
     // giving 'valeurs' first: each of them is taken.
@@ -112,8 +98,6 @@ protected:
                 }
         return rien ? Boite{} : b;
     }
-    spritetyp b[17]{}, c[17]{};
-    std::int16_t sinus[32]{};
 };
 
 // One frame of one object: where it was, the draws, where it is, and whether
