@@ -53,6 +53,15 @@ Box on_screen(int x, int y, int w, int h) {
     return b;
 }
 
+// One frame of one object: where it was, the draws, where it is, and whether
+// it shows.
+struct Step {
+    std::int16_t px, py, vx;
+    std::vector<int> draws;
+    std::int16_t px_after, py_after, vx_after;
+    bool shows;
+};
+
 // Every object waits where it draws nothing from the generator and shows
 // nothing: bonus i is a 4 by 4 picture in colour 30 + i, the message 16 by
 // 24 in colour 71. In level 4 the plane's pictures (0 and 1) are 28 by 17,
@@ -98,15 +107,18 @@ protected:
                 }
         return nothing ? Box{} : b;
     }
-};
-
-// One frame of one object: where it was, the draws, where it is, and whether
-// it shows.
-struct Step {
-    std::int16_t px, py, vx;
-    std::vector<int> draws;
-    std::int16_t px_after, py_after, vx_after;
-    bool shows;
+    // Object i (colour 30 + i) stepped from p through one frame of the level;
+    // with 'drawn', where it shows.
+    void step(std::int16_t level, int i, const Step& p, bool drawn = true) {
+        b[i].px = p.px, b[i].py = p.py, b[i].vx = p.vx;
+        frame(level, p.draws);
+        EXPECT_EQ(b[i].px, p.px_after);
+        EXPECT_EQ(b[i].py, p.py_after);
+        EXPECT_EQ(b[i].vx, p.vx_after);
+        if (drawn) {
+            EXPECT_EQ(seen(byte(30 + i)), p.shows ? on_screen(p.px_after, p.py_after, 4, 4) : Box{});
+        }
+    }
 };
 
 std::string name(const Step& p) {
@@ -135,12 +147,7 @@ TEST_F(Motion, Level2sFlyerWorth15GoesLeftDriftsBelowRow35AndComesBackFromTheRig
     };
     for (const Step& p : cases) {
         SCOPED_TRACE(name(p));
-        b[3].px = p.px, b[3].py = p.py, b[3].vx = p.vx;
-        frame(2, p.draws);
-        EXPECT_EQ(b[3].px, p.px_after);
-        EXPECT_EQ(b[3].py, p.py_after);
-        EXPECT_EQ(b[3].vx, p.vx_after);
-        EXPECT_EQ(seen(33), p.shows ? on_screen(p.px_after, p.py_after, 4, 4) : Box{});
+        step(2, 3, p);
         EXPECT_EQ(b[4].vx, 0);  // nothing dropped
     }
 }
@@ -182,11 +189,7 @@ TEST_F(Motion, Level2sFallingBonusFallsARowAFrameDriftsAndStopsAtTheBottom) {
     for (const Step& p : cases) {
         SCOPED_TRACE(name(p));
         b[3].px = 100, b[3].py = 20, b[3].vx = attente;
-        b[4].px = p.px, b[4].py = p.py, b[4].vx = p.vx;
-        frame(2, p.draws);
-        EXPECT_EQ(b[4].px, p.px_after);
-        EXPECT_EQ(b[4].py, p.py_after);
-        EXPECT_EQ(b[4].vx, p.vx_after);
+        step(2, 4, p, false);
     }
 }
 
@@ -207,12 +210,7 @@ TEST_F(Motion, Level2sFlyerWorth10GoesRightRisingEveryEightPixelsAndWaitsPastThe
     for (const Step& p : cases) {
         SCOPED_TRACE(name(p));
         b[3].px = 100, b[3].py = 20, b[3].vx = attente;
-        b[5].px = p.px, b[5].py = p.py, b[5].vx = p.vx;
-        frame(2, p.draws);
-        EXPECT_EQ(b[5].px, p.px_after);
-        EXPECT_EQ(b[5].py, p.py_after);
-        EXPECT_EQ(b[5].vx, p.vx_after);
-        EXPECT_EQ(seen(35), p.shows ? on_screen(p.px_after, p.py_after, 4, 4) : Box{});
+        step(2, 5, p);
     }
 }
 
@@ -237,12 +235,7 @@ TEST_F(Motion, Level3sCloudsDriftRightEachAtItsSpeedAndComeBackOneInFive) {
     for (const Cloud& n : cases) {
         SCOPED_TRACE("cloud " + std::to_string(n.i) + " " + name(n.p));
         for (int i = 1; i <= 4; ++i) b[i].px = 0, b[i].vx = 0;  // moving unseen, drawing nothing
-        spritetyp& o = b[n.i];
-        o.px = n.p.px, o.py = n.p.py, o.vx = n.p.vx;
-        frame(3, n.p.draws);
-        EXPECT_EQ(o.px, n.p.px_after);
-        EXPECT_EQ(o.vx, n.p.vx_after);
-        EXPECT_EQ(seen(byte(30 + n.i)), n.p.shows ? on_screen(n.p.px_after, 60, 4, 4) : Box{});
+        step(3, n.i, n.p);
     }
 }
 
@@ -261,11 +254,7 @@ TEST_F(Motion, Level3sFlyerWorthOneEntersAtTheRightEdgeAndWaitsOncePastItsWidth)
     for (const Step& p : cases) {
         SCOPED_TRACE(name(p));
         for (int i = 1; i <= 4; ++i) b[i].px = 0, b[i].vx = 0;
-        b[0].px = p.px, b[0].py = p.py, b[0].vx = p.vx;
-        frame(3, p.draws);
-        EXPECT_EQ(b[0].px, p.px_after);
-        EXPECT_EQ(b[0].vx, p.vx_after);
-        EXPECT_EQ(seen(30), p.shows ? on_screen(p.px_after, 26, 4, 4) : Box{});
+        step(3, 0, p);
     }
 }
 
@@ -351,11 +340,7 @@ TEST_F(Motion, Level4sFlyerEntersLeftOneInFiveHundredAndWaitsAtTheRightEdge) {
     };
     for (const Step& p : cases) {
         SCOPED_TRACE(name(p));
-        b[7].px = p.px, b[7].py = p.py, b[7].vx = p.vx;
-        frame(4, p.draws);
-        EXPECT_EQ(b[7].px, p.px_after);
-        EXPECT_EQ(b[7].vx, p.vx_after);
-        EXPECT_EQ(seen(37), p.shows ? on_screen(p.px_after, 140, 4, 4) : Box{});
+        step(4, 7, p);
     }
 }
 
