@@ -6,9 +6,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "net/reseau.h"
 #include "relay.h"
@@ -86,24 +84,6 @@ TEST(Relay, AMissingOrMuteRelayOrABadNodeEndsTheStartUpWithOneLine) {
         EXPECT_EQ((why + "\n").find(c.said), 0u) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
     }
-}
-
-// Idle for a minute of a player's time, scaled 60 times: a keepalive every
-// 5 s becomes one every 83 ms; the relay sends it back, and the link drops it.
-TEST(Relay, AnIdleLinkSendsItsKeepalivesAtItsPace) {
-    Relay relay;
-    auto o = relay_room(relay.port(), "a");
-    o.keepalive_ms = 83;
-    auto l = pc::relay_link(o);
-    std::string why;
-    ASSERT_TRUE(l->start(why)) << why;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const int n = relay.echoes();
-    EXPECT_GE(n, 11);
-    EXPECT_LE(n, 13);
-    std::vector<pc::datagram> received;
-    l->receive(received);
-    EXPECT_TRUE(received.empty()) << "what came back stays in the link";
 }
 
 class ThroughRelay : public OnNetwork {

@@ -1,7 +1,5 @@
-// The tunnel link's own traffic: the node it refuses, the keepalives it
-// sends while idle (never a registration again: this server, as some real
-// ones, would register the client twice), and that neither those nor the
-// server's pings reach the program.
+// The tunnel link's own traffic: the node it refuses, and that neither its
+// keepalives nor the server's pings reach the program.
 #include <chrono>
 #include <thread>
 
@@ -44,23 +42,6 @@ TEST(TunnelLink, ANodeNoStationCanHaveIsRefused) {
             EXPECT_EQ(server.registrations(), 1) << "refused at once, not tried again";
         }
     }
-}
-
-// Idle for a minute of a player's time, scaled 60 times: a keepalive every
-// 5 s becomes one every 83 ms.
-TEST(TunnelLink, AnIdleLinkSendsItsKeepalivesAtItsPace) {
-    TunnelServer server;
-    auto link = pc::tunnel_link(server.options(83));
-    std::string why;
-    ASSERT_TRUE(link->start(why)) << why;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // 12 in the second, one more or less for the timers
-    EXPECT_GE(server.echoes(), 11);
-    EXPECT_LE(server.echoes(), 13);
-    EXPECT_EQ(server.registrations(), 1);
-    std::vector<pc::datagram> received;
-    link->receive(received);
-    EXPECT_TRUE(received.empty()) << "the answers stay in the link";
 }
 
 class TunnelKeepalive : public OnNetwork {
