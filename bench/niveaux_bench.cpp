@@ -21,7 +21,7 @@ namespace {
 constexpr double frame_goal = 25;
 
 template <class S, class F>
-void niveau(benchmark::State& state, F chaque, bool vector_line = true) {
+void niveau(benchmark::State& state, F every_frame, bool vector_line = true) {
     pc::use_vector_line(vector_line);
     pc::reset();
     pc::set_sound_device_available(false);
@@ -45,7 +45,7 @@ void niveau(benchmark::State& state, F chaque, bool vector_line = true) {
     against_memcpy(
         state,
         [&] {
-            chaque(n);
+            every_frame(n);
             ++n.nbimage;
             image(n, o, start, start);
             pc::displayed_rgb32(rgb, w, h);
@@ -57,10 +57,10 @@ void niveau(benchmark::State& state, F chaque, bool vector_line = true) {
     pc::use_vector_line(true);
 }
 
-void rien(auto&) {}
+void nothing_more(auto&) {}
 
 // The bazooka held, an explosion at the middle of the screen always running.
-void explose(auto& n) {
+void explosion_running(auto& n) {
     n.j1.arme[1] = 1, n.j1.ammo[1] = 5;
     if (n.bazouk != 0) return;
     for (int i = 11; i <= 15; ++i) {
@@ -70,18 +70,18 @@ void explose(auto& n) {
     n.bazouk = 1;
 }
 
-void foudre(scene3& n) {
+void lightning_running(scene3& n) {
     if (n.magie == 0) n.magie = 1;
 }
 
-void BM_niveau1(benchmark::State& s) { niveau<scene1>(s, rien<scene1>); }
-void BM_niveau1_plain_line(benchmark::State& s) { niveau<scene1>(s, rien<scene1>, false); }
-void BM_niveau2(benchmark::State& s) { niveau<scene2>(s, rien<scene2>); }
-void BM_niveau2_explosion(benchmark::State& s) { niveau<scene2>(s, explose<scene2>); }
-void BM_niveau3(benchmark::State& s) { niveau<scene3>(s, rien<scene3>); }
-void BM_niveau3_eclairs(benchmark::State& s) { niveau<scene3>(s, foudre); }
-void BM_niveau4(benchmark::State& s) { niveau<scene4>(s, rien<scene4>); }
-void BM_niveau4_explosion(benchmark::State& s) { niveau<scene4>(s, explose<scene4>); }
+void BM_niveau1(benchmark::State& s) { niveau<scene1>(s, nothing_more<scene1>); }
+void BM_niveau1_plain_line(benchmark::State& s) { niveau<scene1>(s, nothing_more<scene1>, false); }
+void BM_niveau2(benchmark::State& s) { niveau<scene2>(s, nothing_more<scene2>); }
+void BM_niveau2_explosion(benchmark::State& s) { niveau<scene2>(s, explosion_running<scene2>); }
+void BM_niveau3(benchmark::State& s) { niveau<scene3>(s, nothing_more<scene3>); }
+void BM_niveau3_eclairs(benchmark::State& s) { niveau<scene3>(s, lightning_running); }
+void BM_niveau4(benchmark::State& s) { niveau<scene4>(s, nothing_more<scene4>); }
+void BM_niveau4_explosion(benchmark::State& s) { niveau<scene4>(s, explosion_running<scene4>); }
 BENCHMARK(BM_niveau1)->UseManualTime();
 BENCHMARK(BM_niveau1_plain_line)->UseManualTime();
 BENCHMARK(BM_niveau2)->UseManualTime();

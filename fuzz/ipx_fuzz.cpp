@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             dos::delay(15);  // the driver delivers at the clock's waits
             recoit([](const joueur& r) {
                 if (!record_valide(r)) return;
-                char nom[14];
-                nom_recu(r, nom);
-                if (std::strlen(nom) > 13) __builtin_trap();
+                char name[14];
+                nom_recu(r, name);
+                if (std::strlen(name) > 13) __builtin_trap();
             });
             sendjoueur();
         }

@@ -66,6 +66,10 @@ void draw_tall(std::vector<Image>& pages, const std::function<void(Image&, int)>
 // stunned: crossed eyes and a bump.
 void draw_marmot(Image& layer, int cx, int bottom, int h, bool hit = false);
 
+// The high-score pictures' frame: the background, the title and the wooden
+// panel at rows panel_y to panel_y + panel_h - 1, which the rows go on.
+Image highscore_frame(int panel_y, int panel_h);
+
 // The gold title lettering of the screens at a scale.
 content::Lettering gold_lettering(int scale);
 

@@ -192,12 +192,17 @@ CONTENT_MAKER(screens_credits) {
     out.picture("credit04", pages[3]);
 }
 
-CONTENT_MAKER(screens_highscore) {
+Image art::highscore_frame(int panel_y, int panel_h) {
     Image img;
     set_palette(img, false);
     shade_fill(img, 0, 0, 320, 200, PURPLE, 1, 5, 0, 199);
     content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold_lettering(2));
-    panel(img, 20, 44, 280, 150, WOOD);
+    panel(img, 20, panel_y, 280, panel_h, WOOD);
+    return img;
+}
+
+CONTENT_MAKER(screens_highscore) {
+    Image img = highscore_frame(44, 150);
     const content::Font& f8 = latin1_font8();
     for (int i = 0; i < 10; ++i) {
         int y = 52 + i * 14;

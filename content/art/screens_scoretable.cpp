@@ -12,11 +12,7 @@ using namespace art;
 using content::TextStyle;
 
 CONTENT_MAKER(screens_scoretable) {
-    Image img;
-    set_palette(img, false);
-    shade_fill(img, 0, 0, 320, 200, PURPLE, 1, 5, 0, 199);
-    content::draw_lettering(img, font16(), 160, 4, "MEILLEURS SCORES", gold_lettering(2));
-    panel(img, 20, 42, 280, 138, WOOD);
+    Image img = highscore_frame(42, 138);
     const content::Font& f8 = latin1_font8();
     for (int i = 0; i < 10; ++i) {
         const int y = tablerows::first + i * tablerows::pitch;

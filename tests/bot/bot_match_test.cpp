@@ -17,7 +17,7 @@ constexpr double hz = 70.086;
 
 struct Outcome {
     int status = -1;
-    std::vector<Reseau::Envoi> match;  // the player's records from its match on
+    std::vector<OnNetwork::Sent> match;  // the player's records from its match on
     double hits_a_minute = 0;
     std::vector<double> reactions_ms;  // from ALICE's rise to the next press
     std::uint64_t alice_left = 0;      // the frame of her leaving record
@@ -30,7 +30,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-class BotMatch : public Reseau {
+class BotMatch : public OnNetwork {
 protected:
     // ALICE's turns: hidden, up at a hole for a while, down; 'up_frames'
     // long and at holes around the farmyard.
@@ -45,15 +45,15 @@ protected:
 
     Outcome play(const host::bot::Skill& skill, std::uint32_t seed) {
         Outcome out;
-        Pair& alice = ajoute_pair(joueur_nomme("ALICE", 0, 2, 0));
+        Pair& alice = add_peer(named_player("ALICE", 0, 2, 0));
         host::bot::Player bot(skill, "ROBIN", 1, seed);
         std::uint64_t start = 0, rise = 0;
         const std::uint64_t length = std::uint64_t(minutes * 60 * hz);
         bool pressed_since_rise = true;
-        a_chaque_image = [&](std::uint64_t f) {
+        on_every_frame = [&](std::uint64_t f) {
             bot.play(f);
-            const std::vector<Envoi> m = match();
-            if (!start && !m.empty()) start = m.front().image;
+            const std::vector<Sent> m = match();
+            if (!start && !m.empty()) start = m.front().frame;
             if (!start) return;
             const std::uint64_t t = f - start;
             if (!capture.empty() && t == length / 2) host::save_screen_png(capture);
@@ -73,20 +73,20 @@ protected:
             // the player's first press at her after she began to rise, while it was up
             const Hole h = at[alice.rec.position];
             const joueur& r = m.back().rec;
-            if (!pressed_since_rise && r.bout == 1 && m.back().image > rise && std::abs(r.x - h.x) <= 20 &&
+            if (!pressed_since_rise && r.bout == 1 && m.back().frame > rise && std::abs(r.x - h.x) <= 20 &&
                 r.y > h.y - 30 && r.y < h.y + 5) {
                 pressed_since_rise = true;
-                const auto up = std::find_if(m.begin(), m.end(), [&](const Envoi& e) { return e.image >= rise; });
-                if (up != m.end() && up->rec.sy == -30) out.reactions_ms.push_back((m.back().image - rise) * 1000 / hz);
+                const auto up = std::find_if(m.begin(), m.end(), [&](const Sent& e) { return e.frame >= rise; });
+                if (up != m.end() && up->rec.sy == -30) out.reactions_ms.push_back((m.back().frame - rise) * 1000 / hz);
             }
         };
-        limite = std::uint64_t((minutes * 60 + 40) * hz);
-        out.status = lance();
-        a_chaque_image = nullptr;  // it holds this call's locals
+        frame_limit = std::uint64_t((minutes * 60 + 40) * hz);
+        out.status = run_program();
+        on_every_frame = nullptr;  // it holds this call's locals
         out.match = match();
         int hits = 0;
-        for (const Envoi& e : out.match) hits += e.rec.perso == 0 && e.rec.pts == 10 && e.image < start + length;
-        for (const Envoi& e : out.match) out.presses += e.rec.bout == 1 && e.image < start + length;
+        for (const Sent& e : out.match) hits += e.rec.perso == 0 && e.rec.pts == 10 && e.frame < start + length;
+        for (const Sent& e : out.match) out.presses += e.rec.bout == 1 && e.frame < start + length;
         out.hits_a_minute = hits / minutes;
         return out;
     }
@@ -104,7 +104,7 @@ TEST_F(BotMatch, PlaysAMatchAndLeavesWhenTheOtherPlayerLeaves) {
     const Outcome o = play(*host::bot::skill_named("medium"), 7);
     EXPECT_EQ(o.status, 0) << "the program ended as after Esc";
     ASSERT_FALSE(o.match.empty()) << "it reached the match";
-    for (const Envoi& e : envois) EXPECT_STREQ(e.rec.nom, "ROBIN");
+    for (const Sent& e : sent) EXPECT_STREQ(e.rec.nom, "ROBIN");
     EXPECT_EQ(o.match.front().rec.num_joueur, 1) << "the number after ALICE's";
     // ducks and comes up again, more than once in the minute
     int downs = 0, ups = 0;
@@ -116,11 +116,11 @@ TEST_F(BotMatch, PlaysAMatchAndLeavesWhenTheOtherPlayerLeaves) {
     EXPECT_GE(ups, 3);
     EXPECT_GT(o.hits_a_minute, 5) << "hits ALICE";
     // leaves a moment after her: not at once, within a few seconds
-    const Envoi& last = o.match.back();
+    const Sent& last = o.match.back();
     EXPECT_EQ(last.rec.present, 0) << "the leaving record";
     ASSERT_GT(o.alice_left, 0u);
-    EXPECT_GT(last.image, o.alice_left + std::uint64_t(0.4 * hz));
-    EXPECT_LT(last.image, o.alice_left + std::uint64_t(5 * hz));
+    EXPECT_GT(last.frame, o.alice_left + std::uint64_t(0.4 * hz));
+    EXPECT_LT(last.frame, o.alice_left + std::uint64_t(5 * hz));
 }
 
 // Hits a minute rise with the skill and the reaction shortens, over one
@@ -132,7 +132,7 @@ TEST_F(BotMatch, TheSkillsPlayBetterInTurn) {
             // a fresh machine and network for each
             TearDown();
             pairs.clear();
-            envois.clear();
+            sent.clear();
             SetUp();
         }
         all.push_back(play(s, 11));

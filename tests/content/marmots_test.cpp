@@ -66,17 +66,17 @@ Sight look(const Level& l, const Sprite& m, int x, int y) {
 
 TEST(Marmots, HiddenAtRestAndSeenRisenInEveryLevel) {
     for (int n = 1; n <= 4; ++n) {
-        const leveldata::niveau& niv = *leveldata::trouve_niveau(n);
-        const Level l = cut_level(niv);
-        for (std::size_t i = 0; i < niv.marmots.size(); ++i) {
-            const leveldata::trou& m = niv.marmots[i];
+        const leveldata::niveau& table = *leveldata::trouve_niveau(n);
+        const Level l = cut_level(table);
+        for (std::size_t i = 0; i < table.marmots.size(); ++i) {
+            const leveldata::trou& m = table.marmots[i];
             SCOPED_TRACE("level " + std::to_string(n) + " marmot " + std::to_string(i));
             const Sprite& pic = l.monstre[m.typspr];
             ASSERT_GT(pic.w, 0);
             Sight rest = look(l, pic, m.x, m.y);
             EXPECT_EQ(rest.seen, 0) << "seen at rest, for example at " << rest.first_x << "," << rest.first_y;
             // Kinds 0 and 1 rise one row a frame until d1, kind 2 every other frame.
-            const int rise = m.typspr == 2 ? (niv.mvt.d1 - 2) / 2 : niv.mvt.d1 - 2;
+            const int rise = m.typspr == 2 ? (table.mvt.d1 - 2) / 2 : table.mvt.d1 - 2;
             Sight up = look(l, pic, m.x, m.y - rise);
             EXPECT_GE(up.seen * 3, up.opaque) << "only " << up.seen << " of " << up.opaque << " pixels seen risen";
         }

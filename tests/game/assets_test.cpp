@@ -2,36 +2,36 @@
 
 #include <memory>
 
-#include "feuilles_test.h"
+#include "sheets_test.h"
 
 namespace {
 
 using namespace leveldata;
 
-constexpr std::int16_t vide = -1;  // width of a sprite nobody cut
+constexpr std::int16_t empty = -1;  // width of a sprite nobody cut
 
-class Assets : public Jeu {
+class Assets : public GameTest {
 protected:
     void SetUp() override {
-        Jeu::SetUp();
-        donnees = std::make_unique<Donnees>();
-        ecrit_feuilles(donnees->pcx());
-        vider();
+        GameTest::SetUp();
+        data = std::make_unique<MadeUpData>();
+        write_sheets(data->pcx());
+        drain();
     }
-    void TearDown() override { vider(); }
+    void TearDown() override { drain(); }
     // Frees what was cut and marks every element as never cut.
-    void vider() {
+    void drain() {
         for (auto* tab : {monstre, decor, bonus, chiffre})
-            for (int i = 0; i < 17; ++i) efface(tab[i]);
-        efface(soleil);
+            for (int i = 0; i < 17; ++i) clear(tab[i]);
+        clear(soleil);
         for (marmotte& m : mar) m = {-7, -7, -7, -7, 77, 77};
     }
-    static void efface(spritetyp& s) {
+    static void clear(spritetyp& s) {
         freesprite(&s);
         s = {};
-        s.dtx = vide;
+        s.dtx = empty;
     }
-    spritetyp* tableau_de(tableau t) {
+    spritetyp* array_of(tableau t) {
         switch (t) {
         case tableau::monstre: return monstre;
         case tableau::decor: return decor;
@@ -43,21 +43,21 @@ protected:
     }
     // The picture was cut from its own sheet, at its place, with its size
     // and start values.
-    void verifie(const piece& p, const char* fichier) {
-        const spritetyp& s = tableau_de(p.dest)[p.dest == tableau::soleil ? 0 : p.index];
-        SCOPED_TRACE(std::string(fichier) + " element " + std::to_string(p.index));
+    void check(const piece& p, const char* file) {
+        const spritetyp& s = array_of(p.dest)[p.dest == tableau::soleil ? 0 : p.index];
+        SCOPED_TRACE(std::string(file) + " element " + std::to_string(p.index));
         ASSERT_EQ(s.dtx, p.w);
         ASSERT_EQ(s.dty, p.h);
-        const int f = numero_feuille(fichier);
-        EXPECT_EQ(premier_pixel(s, 0), motif(f, p.x, p.y));
-        EXPECT_EQ(premier_pixel(s, p.h - 1), motif(f, p.x, p.y + p.h - 1));
+        const int f = sheet_number(file);
+        EXPECT_EQ(first_pixel(s, 0), pattern(f, p.x, p.y));
+        EXPECT_EQ(first_pixel(s, p.h - 1), pattern(f, p.x, p.y + p.h - 1));
         EXPECT_EQ(s.px, p.px);
         EXPECT_EQ(s.py, p.py);
         EXPECT_EQ(s.vx, p.vx);
         EXPECT_EQ(s.vy, p.vy);
     }
 
-    std::unique_ptr<Donnees> donnees;
+    std::unique_ptr<MadeUpData> data;
     spritetyp monstre[17]{}, decor[17]{}, bonus[17]{}, chiffre[17]{}, soleil{};
     marmotte mar[9]{};
 };
@@ -67,7 +67,7 @@ TEST_F(Assets, EveryLevelCutsEachPictureFromItsOwnSheet) {
         SCOPED_TRACE("level " + std::to_string(l.numero));
         loadmon(monstre, decor, mar, &soleil, bonus, l.numero);
         for (const sheet& s : l.sheets)
-            for (const piece& p : s.cuts) verifie(p, s.file);
+            for (const piece& p : s.cuts) check(p, s.file);
         for (std::size_t i = 0; i < l.marmots.size(); ++i) {
             EXPECT_EQ(mar[i].x, l.marmots[i].x);
             EXPECT_EQ(mar[i].y, l.marmots[i].y);
@@ -76,7 +76,7 @@ TEST_F(Assets, EveryLevelCutsEachPictureFromItsOwnSheet) {
             EXPECT_EQ(mar[i].typspr, l.marmots[i].typspr);
             EXPECT_EQ(mar[i].sprbase, l.marmots[i].typspr);
         }
-        vider();
+        drain();
     }
 }
 
@@ -93,10 +93,10 @@ TEST_F(Assets, Level1Marmot0StandsInItsHole) {
 TEST_F(Assets, Levels3And4HaveNoPicturesOfKind1) {
     for (std::int16_t n : {3, 4}) {
         loadmon(monstre, decor, mar, &soleil, bonus, n);
-        EXPECT_EQ(monstre[1].dtx, vide) << n;
-        EXPECT_EQ(monstre[4].dtx, vide) << n;
-        EXPECT_EQ(soleil.dtx, vide) << n;
-        vider();
+        EXPECT_EQ(monstre[1].dtx, empty) << n;
+        EXPECT_EQ(monstre[4].dtx, empty) << n;
+        EXPECT_EQ(soleil.dtx, empty) << n;
+        drain();
     }
 }
 
@@ -107,8 +107,8 @@ TEST_F(Assets, TheMatchTouchesNoMarmotNorBonus) {
     EXPECT_EQ(soleil.dty, 155);
     EXPECT_EQ(decor[5].px, 284);
     EXPECT_EQ(monstre[3].dtx, 14);
-    EXPECT_EQ(decor[6].dtx, vide);
-    EXPECT_EQ(monstre[4].dtx, vide);
+    EXPECT_EQ(decor[6].dtx, empty);
+    EXPECT_EQ(monstre[4].dtx, empty);
 }
 
 TEST_F(Assets, AnUnknownLevelLoadsNothing) {
@@ -118,8 +118,8 @@ TEST_F(Assets, AnUnknownLevelLoadsNothing) {
         loadchiffres(chiffre, n);
     }
     EXPECT_EQ(vscreen[0], 9);
-    EXPECT_EQ(monstre[0].dtx, vide);
-    EXPECT_EQ(chiffre[0].dtx, vide);
+    EXPECT_EQ(monstre[0].dtx, empty);
+    EXPECT_EQ(chiffre[0].dtx, empty);
     EXPECT_EQ(mar[0].x, -7);
 }
 
@@ -127,20 +127,20 @@ TEST_F(Assets, LoadchiffresCutsDigitsAtTheSheetsPitch) {
     for (const chiffres& h : hud) {
         SCOPED_TRACE("level " + std::to_string(h.numero));
         loadchiffres(chiffre, h.numero);
-        const int f = numero_feuille(h.file);
+        const int f = sheet_number(h.file);
         for (int d = 0; d < 10; ++d) {
             ASSERT_EQ(chiffre[d].dtx, 24);
-            EXPECT_EQ(premier_pixel(chiffre[d], 0), motif(f, h.pas * d, 0)) << d;
+            EXPECT_EQ(first_pixel(chiffre[d], 0), pattern(f, h.pas * d, 0)) << d;
         }
-        for (const piece& p : h.hud) verifie(p, h.file);
-        vider();
+        for (const piece& p : h.hud) check(p, h.file);
+        drain();
     }
     loadchiffres(chiffre, 1);
-    EXPECT_EQ(premier_pixel(chiffre[9], 0), motif(numero_feuille("score01.pcx"), 207, 0));
+    EXPECT_EQ(first_pixel(chiffre[9], 0), pattern(sheet_number("score01.pcx"), 207, 0));
     EXPECT_EQ(chiffre[14].px, -250);
-    vider();
+    drain();
     loadchiffres(chiffre, 2);
-    EXPECT_EQ(premier_pixel(chiffre[9], 0), motif(numero_feuille("score02.pcx"), 216, 0));
+    EXPECT_EQ(first_pixel(chiffre[9], 0), pattern(sheet_number("score02.pcx"), 216, 0));
 }
 
 }  // namespace

@@ -1,57 +1,39 @@
 #include "game/bonus.h"
 
-#include "jeu_test.h"
+#include "bonus_sprites_test.h"
 #include "pc/dos.h"
 
 namespace {
 
-// A level's HUD and bonus arrays of small sprites, element i in colour
-// 30 + i, every bonus waiting at (10 * i, 100).
-class Bonus : public Jeu {
+// Every bonus waiting at (10 * i, 100).
+class Bonus : public BonusSprites {
 protected:
     void SetUp() override {
-        Jeu::SetUp();
-        for (int i = 0; i < 17; ++i) {
-            b[i] = uni(4, 4, byte(30 + i));
-            b[i].px = std::int16_t(10 * i), b[i].py = 100, b[i].vx = 1;
-            c[i] = uni(8, 4, byte(60 + i));
-        }
+        GameTest::SetUp();
+        make_sprites(10, 1);
         c[11].px = 100, c[11].py = -200;
         c[12].px = -200, c[12].py = 72;
         c[13].px = -200, c[13].py = 96;
         c[14].px = -250;
-        for (int k = 0; k < 32; ++k) sinus[k] = 0;
     }
-    void TearDown() override {
-        for (int i = 0; i < 17; ++i) {
-            remplace(b[i], {});
-            remplace(c[i], {});
-        }
-    }
-    static void remplace(spritetyp& s, spritetyp n) {
-        freesprite(&s);
-        s = n;
-    }
-    joueur vise(word x, word y) {
+    joueur aim(word x, word y) {
         joueur j{};
         initjoueur(&j);
         j.x = x, j.y = y;
         return j;
     }
-    spritetyp b[17]{}, c[17]{};
-    std::int16_t sinus[32]{};
 };
 
-struct Coup {
+struct Shot {
     std::int16_t px, py;
     word cx, cy;
-    bool touche;
+    bool hits;
 };
 
 TEST_F(Bonus, TheBoxLiesTwoRowsLowAndIsComparedUnsigned) {
     // A 10 by 12 picture: its box is x px..px+10, rows py+2..py+13.
     // clang-format off
-    const Coup cas[] = {
+    const Shot cases[] = {
         {100, 50, 100, 52, true},  {100, 50, 110, 63, true},  {100, 50, 105, 62, true},
         {100, 50, 105, 50, false}, {100, 50, 105, 51, false}, {100, 50, 105, 64, false},
         {100, 50, 99, 55, false},  {100, 50, 111, 55, false},
@@ -59,49 +41,49 @@ TEST_F(Bonus, TheBoxLiesTwoRowsLowAndIsComparedUnsigned) {
         {10, -3, 12, 5, false},    {10, -2, 12, 5, true},     // top above row -2, or at it
     };
     // clang-format on
-    for (const Coup& k : cas) {
-        spritetyp o = uni(10, 12, 1);
+    for (const Shot& k : cases) {
+        spritetyp o = solid(10, 12, 1);
         o.px = k.px, o.py = k.py, o.vx = 2, o.vy = 25;
-        joueur j = vise(k.cx, k.cy);
+        joueur j = aim(k.cx, k.cy);
         testbonus(&j, &o, c);
         SCOPED_TRACE(std::to_string(k.px) + "," + std::to_string(k.py) + " shot " + std::to_string(k.cx) + "," +
                      std::to_string(k.cy));
-        EXPECT_EQ(j.score, k.touche ? 25 : 0);
-        EXPECT_EQ(o.vx, k.touche ? 1 : 2);
+        EXPECT_EQ(j.score, k.hits ? 25 : 0);
+        EXPECT_EQ(o.vx, k.hits ? 1 : 2);
         freesprite(&o);
     }
 }
 
 TEST_F(Bonus, AWaitingObjectCannotBeHit) {
     b[1].vx = 1;
-    joueur j = vise(12, 103);
+    joueur j = aim(12, 103);
     testbonus(&j, &b[1], c);
     EXPECT_EQ(j.score, 0);
     EXPECT_EQ(c[11].py, -200);
 }
 
-struct Effet {
+struct Effect {
     std::int16_t vy;
-    std::int16_t vx_apres;
+    std::int16_t vx_after;
     word bal_tou, roquettes;
     byte arme[3];
 };
 
 TEST_F(Bonus, EachValueHasItsEffect) {
-    const Effet cas[] = {
+    const Effect cases[] = {
         {1, 2, 0, 0, {0, 0, 0}},  {5, 1, 1, 0, {0, 0, 0}},  {10, 1, 1, 0, {0, 0, 0}}, {15, -30, 1, 0, {0, 0, 0}},
         {25, 1, 1, 0, {0, 0, 0}}, {30, 1, 1, 5, {0, 0, 0}}, {45, 1, 1, 0, {0, 0, 0}}, {50, 1, 1, 0, {1, 0, 0}},
         {60, 1, 1, 0, {0, 0, 1}}, {75, 1, 1, 5, {0, 1, 0}},
     };
-    for (const Effet& e : cas) {
+    for (const Effect& e : cases) {
         TearDown();
         SetUp();
         b[3].vx = 5, b[3].vy = e.vy;
-        joueur j = vise(31, 103);
+        joueur j = aim(31, 103);
         testbonus(&j, &b[3], c);
         SCOPED_TRACE("value " + std::to_string(e.vy));
         EXPECT_EQ(j.score, e.vy);
-        EXPECT_EQ(b[3].vx, e.vx_apres);
+        EXPECT_EQ(b[3].vx, e.vx_after);
         EXPECT_EQ(j.bal_tou, e.bal_tou);
         EXPECT_EQ(j.ammo[1], e.roquettes);
         for (int a = 0; a < 3; ++a) EXPECT_EQ(j.arme[a], e.arme[a]) << a;
@@ -111,9 +93,9 @@ TEST_F(Bonus, EachValueHasItsEffect) {
 }
 
 TEST_F(Bonus, AutomaticFireTakenTwiceChangesNothingMore) {
-    joueur j = vise(31, 103);
+    joueur j = aim(31, 103);
     b[3].vy = 50;
-    for (int fois = 0; fois < 2; ++fois) {
+    for (int pass = 0; pass < 2; ++pass) {
         b[3].vx = 2;
         testbonus(&j, &b[3], c);
         EXPECT_EQ(j.arme[0], 1);
@@ -128,8 +110,8 @@ TEST_F(Bonus, AutomaticFireTakenTwiceChangesNothingMore) {
 
 TEST_F(Bonus, TheFlyerWorthOneScoresOnEveryClickAndNeverCounts) {
     b[0].vx = 2, b[0].vy = 1, b[0].px = 200, b[0].py = 26;
-    joueur j = vise(201, 29);
-    for (int clic = 0; clic < 3; ++clic) {
+    joueur j = aim(201, 29);
+    for (int click = 0; click < 3; ++click) {
         testbonus(&j, &b[0], c);
         movebonus(c, b, 3, sinus);
     }
@@ -139,7 +121,7 @@ TEST_F(Bonus, TheFlyerWorthOneScoresOnEveryClickAndNeverCounts) {
 }
 
 TEST_F(Bonus, TheRewardComesOnceAfterFiftyHits) {
-    joueur j = vise(0, 0);
+    joueur j = aim(0, 0);
     const struct {
         word bal_tou;
         word score;
@@ -162,51 +144,51 @@ TEST_F(Bonus, TheBannersCrossInOppositeDirections) {
     banderoles(c);
     EXPECT_EQ(c[12].px, -98);
     EXPECT_EQ(c[13].px, 317);
-    EXPECT_EQ(compte(vpage, 317, 96, 320, 100, 73), 3 * 4);  // clipped at the right edge
-    int images = 1;
-    while (c[12].px != -201) banderoles(c), ++images;
-    EXPECT_EQ(images, 210);  // -100 to past 319, 2 pixels a frame
+    EXPECT_EQ(count_colour(vpage, 317, 96, 320, 100, 73), 3 * 4);  // clipped at the right edge
+    int frames = 1;
+    while (c[12].px != -201) banderoles(c), ++frames;
+    EXPECT_EQ(frames, 210);  // -100 to past 319, 2 pixels a frame
 }
 
 TEST_F(Bonus, TheBonusMessageFallsFourRowsAFrameAndParks) {
     c[11].py = -50;
-    int images = 0;
-    while (c[11].py != -200 && images < 100) {
-        const std::int16_t avant = c[11].py;
+    int frames = 0;
+    while (c[11].py != -200 && frames < 100) {
+        const std::int16_t before = c[11].py;
         movebonus(c, b, 1, nullptr);
         if (c[11].py != -200) {
-            EXPECT_EQ(c[11].py, avant + 4);
+            EXPECT_EQ(c[11].py, before + 4);
         }
-        ++images;
+        ++frames;
     }
-    EXPECT_EQ(images, 63);
+    EXPECT_EQ(frames, 63);
 }
 
 TEST_F(Bonus, Level1sDecorationWandersBetween140And276) {
     dos::srand(11);
     b[0].px = 140, b[0].py = 48, b[0].vx = 1;
-    int allers = 0, retours = 0;
+    int trips = 0, returns = 0;
     for (int i = 0; i < 4000; ++i) {
         movebonus(c, b, 1, nullptr);
         ASSERT_GE(b[0].px, 140);
         ASSERT_LE(b[0].px, 276);
         if (b[0].px == 276 && b[0].vx == -1) {
             EXPECT_EQ(b[0].py, 14);
-            ++allers;
+            ++trips;
         }
         if (b[0].px == 140 && b[0].vx == 1) {
             EXPECT_EQ(b[0].py, 48);
-            ++retours;
+            ++returns;
         }
     }
-    EXPECT_GT(allers, 1);
-    EXPECT_GT(retours, 1);
+    EXPECT_GT(trips, 1);
+    EXPECT_GT(returns, 1);
 }
 
 TEST_F(Bonus, Level2sFlyerDropsItsBonusTheFrameAfterItIsHit) {
     dos::srand(5);
     b[3].px = 150, b[3].py = 20, b[3].vx = 2, b[3].vy = 15;
-    joueur j = vise(151, 23);
+    joueur j = aim(151, 23);
     testbonus(&j, &b[3], c);
     ASSERT_EQ(b[3].vx, -30);
     movebonus(c, b, 2, sinus);
@@ -223,13 +205,13 @@ TEST_F(Bonus, Level2sFlyerDropsItsBonusTheFrameAfterItIsHit) {
 
 TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     dos::srand(2);
-    remplace(b[0], uni(28, 17, 30));
-    remplace(b[1], uni(28, 17, 31));
+    replace(b[0], solid(28, 17, 30));
+    replace(b[1], solid(28, 17, 31));
     b[0].px = 100, b[0].py = 20, b[0].vx = 2, b[0].vy = 10;
     typaff = 4;
     movebonus(c, b, 4, sinus);
-    EXPECT_GT(compte(vpage, 126, 20, 132, 24, 34), 0);  // the banner behind it
-    joueur j = vise(130, 23);                           // on the banner
+    EXPECT_GT(count_colour(vpage, 126, 20, 132, 24, 34), 0);  // the banner behind it
+    joueur j = aim(130, 23);                                  // on the banner
     testbonus(&j, &b[0], c);
     EXPECT_EQ(j.score, 0);
     j.x = 110;
@@ -238,55 +220,55 @@ TEST_F(Bonus, Level4sPlaneIsHitOnItselfAndTakesItsBannerAlong) {
     EXPECT_EQ(b[0].vx, 1);
     copyscreen(page[3], vpage);
     movebonus(c, b, 4, sinus);
-    for (byte col : {30, 31, 34}) EXPECT_EQ(compte(vpage, 90, 15, 300, 40, col), 0) << int(col);
+    for (byte col : {30, 31, 34}) EXPECT_EQ(count_colour(vpage, 90, 15, 300, 40, col), 0) << int(col);
 }
 
-struct Tirage {
+struct Draw {
     std::int16_t niveau;
-    int objet;
+    int object;
     std::int16_t vx;
-    int tirages;
+    int draws_taken;
 };
 
 TEST_F(Bonus, AChanceThatHitsWhileAnObjectWaitsIsDrawnInEveryState) {
     // The level-3 flyer, the level-4 plane and flyer: one draw each per
     // frame, flying or frozen; nothing else of these frames draws.
-    const Tirage cas[] = {
+    const Draw cases[] = {
         {3, 0, 0, 1}, {3, 0, 2, 1}, {4, 0, 0, 2}, {4, 0, 2, 2}, {4, 7, 2, 2},
     };
-    for (const Tirage& t : cas) {
+    for (const Draw& t : cases) {
         for (int i : {0, 5, 6, 7, 8, 16}) b[i].vx = 0;
-        b[t.objet].vx = t.vx;
-        b[t.objet].px = 100;
-        EXPECT_EQ(tirages(4, [&] { movebonus(c, b, t.niveau, sinus); }), t.tirages)
-            << "level " << t.niveau << ", bonus " << t.objet << ", vx " << t.vx;
+        b[t.object].vx = t.vx;
+        b[t.object].px = 100;
+        EXPECT_EQ(draws_taken(4, [&] { movebonus(c, b, t.niveau, sinus); }), t.draws_taken)
+            << "level " << t.niveau << ", bonus " << t.object << ", vx " << t.vx;
     }
 }
 
 TEST_F(Bonus, AffammoShowsNoRocketOutsideTheScreen) {
-    spritetyp arme = uni(55, 26, 41), fusee = uni(9, 21, 40);
-    const int tiennent = (320 - 9) / 14 + 1;
+    spritetyp arme = solid(55, 26, 41), rocket = solid(9, 21, 40);
+    const int fit = (320 - 9) / 14 + 1;
     for (std::int16_t nb : {-1, 0, 3, 22, 30, 200}) {
         copyscreen(page[3], vpage);
-        affammo(0, 10, nb, arme, fusee);
-        const int attendues = std::clamp<int>(nb, 0, tiennent);
-        EXPECT_EQ(compte(vpage, 0, 10, 55, 36, 41), 55 * 26) << nb;
-        EXPECT_EQ(compte(vpage, 0, 41, 320, 62, 40), attendues * 9 * 21) << nb;
-        EXPECT_EQ(compte(vpage, 0, 62, 320, 200, 40), 0) << nb;
+        affammo(0, 10, nb, arme, rocket);
+        const int expected = std::clamp<int>(nb, 0, fit);
+        EXPECT_EQ(count_colour(vpage, 0, 10, 55, 36, 41), 55 * 26) << nb;
+        EXPECT_EQ(count_colour(vpage, 0, 41, 320, 62, 40), expected * 9 * 21) << nb;
+        EXPECT_EQ(count_colour(vpage, 0, 62, 320, 200, 40), 0) << nb;
     }
     copyscreen(page[3], vpage);
-    affammo(0, 10, 3, arme, fusee);
+    affammo(0, 10, 3, arme, rocket);
     for (int x : {0, 14, 28}) EXPECT_EQ(pixel(vpage, x, 41), 40) << x;
     EXPECT_EQ(pixel(vpage, 9, 41), 0);
     freesprite(&arme);
-    freesprite(&fusee);
+    freesprite(&rocket);
 }
 
 TEST_F(Bonus, TheBazookaHitsEveryMarmotNotYetHitOnceARocket) {
     spritetyp s[16]{};
-    for (int i = 11; i <= 15; ++i) s[i] = uni(std::int16_t(8 * i - 72), std::int16_t(4 * i - 30), 1);
+    for (int i = 11; i <= 15; ++i) s[i] = solid(std::int16_t(8 * i - 72), std::int16_t(4 * i - 30), 1);
     marmotte mar[3] = {{10, 50, 50, 0, 0, 0}, {40, 40, 47, 9, 2, 2}, {80, 60, 70, 9, 4, 1}};
-    joueur j = vise(160, 100);
+    joueur j = aim(160, 100);
     j.arme[1] = 1, j.ammo[1] = 2;
     std::int16_t bazouk = 0;
     tirbazooka(&j, mar, 3, s, &bazouk);
@@ -317,7 +299,7 @@ TEST_F(Bonus, TheShakeMovesTheShownPageByWholeRowsBelowTheCounter) {
     vpage = 16000;
     secousse(0);
     EXPECT_EQ(vpage, 16000);
-    std::vector<bool> vu(5, false);
+    std::vector<bool> seen(5, false);
     for (int i = 0; i < 500; ++i) {
         vpage = 16000;
         secousse(5);
@@ -325,9 +307,9 @@ TEST_F(Bonus, TheShakeMovesTheShownPageByWholeRowsBelowTheCounter) {
         ASSERT_EQ(d % 80, 0);
         ASSERT_GE(d, 0);
         ASSERT_LT(d / 80, 5);
-        vu[d / 80] = true;
+        seen[d / 80] = true;
     }
-    EXPECT_EQ(vu, std::vector<bool>(5, true));
+    EXPECT_EQ(seen, std::vector<bool>(5, true));
 }
 
 }  // namespace

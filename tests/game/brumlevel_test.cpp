@@ -12,47 +12,47 @@
 
 namespace {
 
-constexpr int gauche = 1, droite = 2;
+constexpr int left_button = 1, right_button = 2;
 
-// Keeps the picture 150 frames into the level, then presses 'boutons'.
-class Joueur : public pc::Host {
+// Keeps the picture 150 frames into the level, then presses 'buttons'.
+class ButtonPress : public pc::Host {
 public:
-    explicit Joueur(int boutons) : boutons_(boutons) {}
+    explicit ButtonPress(int buttons) : buttons_(buttons) {}
     void retrace(std::uint64_t) override {
         std::vector<byte> px;
         int w, h;
         pc::displayed(px, w, h);
         if (w != 320 || (n == 0 && std::all_of(px.begin(), px.end(), [](byte b) { return b == 0; }))) return;
         if (++n == 150) image = px;
-        pc::mouse_set(600, 200, n >= 152 && n < 154 ? boutons_ : 0);
+        pc::mouse_set(600, 200, n >= 152 && n < 154 ? buttons_ : 0);
     }
     std::vector<byte> image;
     int n = 0;
 
 private:
-    int boutons_;
+    int buttons_;
 };
 
-struct Partie {
+struct BrumlevelRun {
     int code;
     std::string console;
     std::vector<byte> image;
     int frames;
 };
 
-Partie joue(std::vector<std::string> mots, int boutons = droite) {
-    Joueur j(boutons);
+BrumlevelRun run_brumlevel(std::vector<std::string> words, int buttons = right_button) {
+    ButtonPress j(buttons);
     pc::reset();
     pc::set_data_dir(BRUMELT_DATA_DIR);
     pc::set_host(&j);
-    mots.insert(mots.begin(), "brumlevel");
+    words.insert(words.begin(), "brumlevel");
     std::vector<char*> argv;
-    argv.reserve(mots.size() + 1);
-    for (std::string& m : mots) argv.push_back(m.data());
+    argv.reserve(words.size() + 1);
+    for (std::string& m : words) argv.push_back(m.data());
     argv.push_back(nullptr);
     int code = -1;
     try {
-        brumlevel_main(int(mots.size()), argv.data());
+        brumlevel_main(int(words.size()), argv.data());
     } catch (const pc::ProgramExit& e) {
         code = e.code;
     }
@@ -61,7 +61,7 @@ Partie joue(std::vector<std::string> mots, int boutons = droite) {
 }
 
 // Pixels that differ in the overlay's column, x below 96.
-int overlay(const Partie& a, const Partie& b) {
+int overlay(const BrumlevelRun& a, const BrumlevelRun& b) {
     int d = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 96; ++x) d += a.image.at(320 * y + x) != b.image.at(320 * y + x);
@@ -69,27 +69,27 @@ int overlay(const Partie& a, const Partie& b) {
 }
 
 TEST(Brumlevel, TheGamesWordsReachTheLevelInAnyOrder) {
-    joue({"1"});  // the first run of a process starts from other library state
-    const Partie sans = joue({"1"});
-    ASSERT_EQ(sans.code, 0);
-    EXPECT_NE(sans.console.find("Score: 0"), std::string::npos);
-    for (std::vector<std::string> mots : {std::vector<std::string>{"+debug"}, {"1", "+debug"}, {"+debug", "1"}}) {
-        const Partie avec = joue(mots);
-        SCOPED_TRACE(mots.back());
-        ASSERT_EQ(avec.code, 0);
-        EXPECT_GT(overlay(sans, avec), 300) << "the debug overlay";
+    run_brumlevel({"1"});  // the first run of a process starts from other library state
+    const BrumlevelRun without = run_brumlevel({"1"});
+    ASSERT_EQ(without.code, 0);
+    EXPECT_NE(without.console.find("Score: 0"), std::string::npos);
+    for (std::vector<std::string> words : {std::vector<std::string>{"+debug"}, {"1", "+debug"}, {"+debug", "1"}}) {
+        const BrumlevelRun with = run_brumlevel(words);
+        SCOPED_TRACE(words.back());
+        ASSERT_EQ(with.code, 0);
+        EXPECT_GT(overlay(without, with), 300) << "the debug overlay";
     }
 }
 
 TEST(Brumlevel, TheScoreToGoOnFromIsTheSecondOtherWord) {
-    const Partie p = joue({"+lefty", "2", "+debug", "500"}, gauche);
+    const BrumlevelRun p = run_brumlevel({"+lefty", "2", "+debug", "500"}, left_button);
     ASSERT_EQ(p.code, 0);
     EXPECT_NE(p.console.find("Score: 500\n"), std::string::npos) << p.console;
 }
 
 TEST(Brumlevel, TheScoresEdgesAreTaken) {
     for (const char* sc : {"0", "65535"}) {
-        const Partie p = joue({"2", sc});
+        const BrumlevelRun p = run_brumlevel({"2", sc});
         ASSERT_EQ(p.code, 0) << sc;
         EXPECT_NE(p.console.find(std::string("Score: ") + sc + "\n"), std::string::npos) << p.console;
     }
@@ -97,16 +97,16 @@ TEST(Brumlevel, TheScoresEdgesAreTaken) {
 
 TEST(Brumlevel, LeftHandedTheLeftButtonEndsTheLevel) {
     // right-handed the left button only fires: the level runs its minute
-    EXPECT_GT(joue({"1"}, gauche).frames, 60 * 70);
-    EXPECT_LT(joue({"+lefty", "1"}, gauche).frames, 200);
-    EXPECT_LT(joue({"1", "+lefty"}, gauche).frames, 200);
+    EXPECT_GT(run_brumlevel({"1"}, left_button).frames, 60 * 70);
+    EXPECT_LT(run_brumlevel({"+lefty", "1"}, left_button).frames, 200);
+    EXPECT_LT(run_brumlevel({"1", "+lefty"}, left_button).frames, 200);
 }
 
 TEST(Brumlevel, AWordThatIsNeitherTheGamesNorANumberItTakesIsRefused) {
-    struct Cas {
-        std::vector<std::string> mots;
+    struct Case {
+        std::vector<std::string> words;
         std::string message;
-    } cas[] = {
+    } cases[] = {
         {{"7"}, "No level 7: a level from 1 to 4.\n"},
         {{"+Debug"}, "No level +Debug: a level from 1 to 4.\n"},
         {{"01"}, "No level 01: a level from 1 to 4.\n"},
@@ -123,8 +123,8 @@ TEST(Brumlevel, AWordThatIsNeitherTheGamesNorANumberItTakesIsRefused) {
         {{"1", "99999999999999999999"}, "No score 99999999999999999999: a number from 0 to 65535.\n"},
         {{"2", "10", "+gammax"}, "What is +gammax? A level, a score and the game's words only.\n"},
     };
-    for (const Cas& c : cas) {
-        const Partie p = joue(c.mots);
+    for (const Case& c : cases) {
+        const BrumlevelRun p = run_brumlevel(c.words);
         EXPECT_EQ(p.code, 1) << c.message;
         EXPECT_EQ(p.console, c.message);
     }

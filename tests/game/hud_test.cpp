@@ -1,24 +1,24 @@
 #include "game/hud.h"
 
-#include "feuilles_test.h"
+#include "sheets_test.h"
 
 namespace {
 
 // Digit d in colour 100 + d, the score label in 120; glyph i in 1 + i.
-class Hud : public Jeu {
+class Hud : public GameTest {
 protected:
     void SetUp() override {
-        Jeu::SetUp();
-        for (int d = 0; d < 10; ++d) c[d] = uni(24, 24, byte(100 + d));
-        c[10] = uni(103, 20, 120);
-        for (int i = 0; i < nb_glyphes; ++i) a[i] = uni(7, 7, byte(1 + i));
+        GameTest::SetUp();
+        for (int d = 0; d < 10; ++d) c[d] = solid(24, 24, byte(100 + d));
+        c[10] = solid(103, 20, 120);
+        for (int i = 0; i < nb_glyphes; ++i) a[i] = solid(7, 7, byte(1 + i));
     }
     void TearDown() override {
         for (spritetyp& s : c) freesprite(&s);
         for (spritetyp& s : a) freesprite(&s);
     }
     // The digits shown at (x, y), read back by colour.
-    static std::string lus(int x, int y) {
+    static std::string read_back(int x, int y) {
         std::string s;
         for (int i = 0; i < 4; ++i) {
             const byte v = pixel(vpage, x + 24 * i, y);
@@ -31,28 +31,28 @@ protected:
 };
 
 TEST_F(Hud, AffnbShowsFourDigitsAndNeverMore) {
-    const std::pair<std::int16_t, const char*> cas[] = {
+    const std::pair<std::int16_t, const char*> cases[] = {
         {7, "0007"},     {1000, "1000"},  {9999, "9999"}, {0, "0000"},
         {10000, "9999"}, {32767, "9999"}, {-1, "0000"},   {-32768, "0000"},
     };
-    for (auto [n, texte] : cas) {
+    for (auto [n, text] : cases) {
         copyscreen(page[3], vpage);
         affnb(8, 30, n, c);
-        EXPECT_EQ(lus(8, 30), texte) << n;
-        EXPECT_EQ(lus(8, 53), texte) << n;  // down to the last row
+        EXPECT_EQ(read_back(8, 30), text) << n;
+        EXPECT_EQ(read_back(8, 53), text) << n;  // down to the last row
     }
 }
 
 TEST_F(Hud, AffscoreClipsTheWideLabelAndShowsTheScoreBelowIt) {
     joueur j{};
-    for (auto [score, texte] : {std::pair<word, const char*>{345, "0345"}, {40000, "9999"}}) {
+    for (auto [score, text] : {std::pair<word, const char*>{345, "0345"}, {40000, "9999"}}) {
         copyscreen(page[3], vpage);
         j.score = score;
         affscore(&j, c);
-        EXPECT_EQ(lus(224, 24), texte) << score;
+        EXPECT_EQ(read_back(224, 24), text) << score;
         EXPECT_EQ(pixel(vpage, 319, 0), 120);
         // Nothing of the label wraps onto the next rows' left end.
-        EXPECT_EQ(compte(vpage, 0, 0, 8, 24, 120), 0);
+        EXPECT_EQ(count_colour(vpage, 0, 0, 8, 24, 120), 0);
     }
 }
 
@@ -62,17 +62,17 @@ TEST_F(Hud, PutstrAdvancesSixPixelsAndSkipsCharactersWithoutGlyph) {
     EXPECT_EQ(glyphe(46, 50), 'I' - 'A');
     EXPECT_EQ(glyphe(52, 50), 'E' - 'A');
     EXPECT_EQ(glyphe(58, 50), 'E' - 'A');  // the last column of E
-    EXPECT_EQ(compte(vpage, 59, 50, 64, 57, 0), 5 * 7);
+    EXPECT_EQ(count_colour(vpage, 59, 50, 64, 57, 0), 5 * 7);
     EXPECT_EQ(glyphe(64, 50), 36);  // the colon
-    EXPECT_EQ(compte(vpage, 71, 50, 80, 57, 0), 9 * 7);
+    EXPECT_EQ(count_colour(vpage, 71, 50, 80, 57, 0), 9 * 7);
     EXPECT_EQ(glyphe(64, 56), 36);
-    EXPECT_EQ(compte(vpage, 0, 0, 320, 49, 0), 320 * 49);
+    EXPECT_EQ(count_colour(vpage, 0, 0, 320, 49, 0), 320 * 49);
 }
 
 TEST_F(Hud, PutalphaFindsTheGlyphOfEachCharacter) {
-    const std::pair<byte, int> cas[] = {{'A', 0},  {'a', 0},  {'z', 25}, {'0', 26}, {'9', 35},  {':', 36}, {'?', 41},
-                                        {'@', 42}, {'[', -1}, {' ', -1}, {'/', -1}, {0xC1, -1}, {0x82, -1}};
-    for (auto [ch, g] : cas) {
+    const std::pair<byte, int> cases[] = {{'A', 0},  {'a', 0},  {'z', 25}, {'0', 26}, {'9', 35},  {':', 36}, {'?', 41},
+                                          {'@', 42}, {'[', -1}, {' ', -1}, {'/', -1}, {0xC1, -1}, {0x82, -1}};
+    for (auto [ch, g] : cases) {
         copyscreen(page[3], vpage);
         putalpha(a, 10, 10, ch);
         EXPECT_EQ(glyphe(10, 10), g) << int(ch);
@@ -86,21 +86,21 @@ TEST_F(Hud, AStringIsClippedGlyphByGlyph) {
     EXPECT_EQ(glyphe(0, 196), 0);
     EXPECT_EQ(glyphe(3, 199), 1);
     EXPECT_EQ(glyphe(319, 16), 2);
-    EXPECT_EQ(compte(vpage, 0, 11, 8, 18, 3), 0);  // nothing wraps to the left
-    EXPECT_EQ(compte(vpage, 0, 0, 320, 200, 4), 0);
-    EXPECT_EQ(compte(vpage, 0, 0, 320, 200, 0), 320 * 200 - 10 * 4 - 4 * 7);
+    EXPECT_EQ(count_colour(vpage, 0, 11, 8, 18, 3), 0);  // nothing wraps to the left
+    EXPECT_EQ(count_colour(vpage, 0, 0, 320, 200, 4), 0);
+    EXPECT_EQ(count_colour(vpage, 0, 0, 320, 200, 0), 320 * 200 - 10 * 4 - 4 * 7);
 }
 
 TEST_F(Hud, LoadalphaCutsGlyphsSevenPixelsApart) {
     TearDown();
     for (spritetyp& s : c) s = {};
-    const Donnees d;
-    ecrit_pcx(d.pcx() / "alpha01.pcx", [](int x, int y) { return motif(5, x, y); });
+    const MadeUpData d;
+    write_test_pcx(d.pcx() / "alpha01.pcx", [](int x, int y) { return pattern(5, x, y); });
     loadalpha(a);
     for (int i = 0; i < nb_glyphes; ++i) {
         ASSERT_EQ(a[i].dtx, 7);
         ASSERT_EQ(a[i].dty, 7);
-        EXPECT_EQ(premier_pixel(a[i], 6), motif(5, 7 * i, 6)) << i;
+        EXPECT_EQ(first_pixel(a[i], 6), pattern(5, 7 * i, 6)) << i;
     }
 }
 

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "bonus_sprites_test.h"
 #include "game/bonus.h"
 #include "game/leveldata.h"
-#include "jeu_test.h"
 
 namespace {
 
-std::deque<int> tirs;
+std::deque<int> draws;
 
 }  // namespace
 
 // The linker's --wrap name, reserved or not.
 extern "C" int __wrap__ZN3dos4randEv() {  // NOLINT(bugprone-reserved-identifier)
-    if (tirs.empty()) return 16384;
-    const int r = tirs.front();
-    tirs.pop_front();
+    if (draws.empty()) return 16384;
+    const int r = draws.front();
+    draws.pop_front();
     return r;
 }
 
@@ -28,214 +28,198 @@ namespace {
 
 // The largest draws that still give a chance of 1 in n, and the next ones:
 // r * n / 32768 is 0.
-constexpr int sur5 = 6553, rate5 = 6554;
-constexpr int sur250 = 131, rate250 = 132;
-constexpr int sur500 = 65, rate500 = 66;
-constexpr int sur1000 = 32, rate1000 = 33;
-// hasard(n) at its ends, and hasard(3) - 1 = 0.
-constexpr int bas = 0, haut = 32767, neutre = 16384;
+constexpr int hit5 = 6553, miss5 = 6554;
+constexpr int hit250 = 131, miss250 = 132;
+constexpr int hit500 = 65, miss500 = 66;
+constexpr int hit1000 = 32, miss1000 = 33;
+// chance(n) at its ends, and chance(3) - 1 = 0.
+constexpr int low = 0, high = 32767, neutral = 16384;
 
 constexpr std::int16_t attente = leveldata::etat::attente, actif = leveldata::etat::actif;
 
-struct Boite {
+struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel; all 0 when nothing shows
-    bool operator==(const Boite&) const = default;
+    bool operator==(const Box&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& o, const Boite& b) {
+std::ostream& operator<<(std::ostream& o, const Box& b) {
     return o << "[" << b.x0 << "," << b.y0 << " to " << b.x1 << "," << b.y1 << ")";
 }
 
 // The part of a w by h picture at (x, y) that lies on the screen.
-Boite ecran(int x, int y, int w, int h) {
-    Boite b{std::max(x, 0), std::max(y, 0), std::min(x + w, 320), std::min(y + h, 200)};
+Box on_screen(int x, int y, int w, int h) {
+    Box b{std::max(x, 0), std::max(y, 0), std::min(x + w, 320), std::min(y + h, 200)};
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return {};
     return b;
 }
+
+// One frame of one object: where it was, the draws, where it is, and whether
+// it shows.
+struct Step {
+    std::int16_t px, py, vx;
+    std::vector<int> draws;
+    std::int16_t px_after, py_after, vx_after;
+    bool shows;
+};
 
 // Every object waits where it draws nothing from the generator and shows
 // nothing: bonus i is a 4 by 4 picture in colour 30 + i, the message 16 by
 // 24 in colour 71. In level 4 the plane's pictures (0 and 1) are 28 by 17,
 // its banners (2 to 6) of widths 20, 26, 32, 38, 44.
-class Mouvements : public Jeu {
+class Motion : public BonusSprites {
 protected:
-    static constexpr int largeur_avion = 28;
-    static int largeur_banderole(int t) { return 20 + 6 * (t - 2); }
+    static constexpr int plane_width = 28;
+    static int banner_width(int t) { return 20 + 6 * (t - 2); }
 
     void SetUp() override {
-        Jeu::SetUp();
-        tirs.clear();
+        GameTest::SetUp();
+        draws.clear();
         ceau = 0, typeau = 0, typaff = 4;
-        for (int i = 0; i < 17; ++i) {
-            b[i] = uni(4, 4, byte(30 + i));
-            b[i].px = 0, b[i].py = 100, b[i].vx = 0;
-            c[i] = uni(8, 4, byte(60 + i));
-        }
-        remplace(c[11], uni(16, 24, 71));
+        make_sprites(0, 0);
+        replace(c[11], solid(16, 24, 71));
         c[11].px = 100, c[11].py = leveldata::gare;
         for (int k = 0; k < 32; ++k) sinus[k] = std::int16_t(100 - 6 * k);  // a different scale at each index
     }
-    void avion() {
+    void plane() {
         for (int i = 0; i <= 6; ++i) {
-            const std::int16_t w = i <= 1 ? largeur_avion : std::int16_t(largeur_banderole(i));
-            remplace(b[i], uni(w, i <= 1 ? 17 : 10, byte(30 + i)));
+            const std::int16_t w = i <= 1 ? plane_width : std::int16_t(banner_width(i));
+            replace(b[i], solid(w, i <= 1 ? 17 : 10, byte(30 + i)));
             b[i].px = 0, b[i].py = 100, b[i].vx = 0;
         }
     }
-    void TearDown() override {
-        for (int i = 0; i < 17; ++i) {
-            remplace(b[i], {});
-            remplace(c[i], {});
-        }
-    }
-    static void remplace(spritetyp& s, spritetyp n) {
-        freesprite(&s);
-        s = n;
-    }
     // One frame of the level's objects on a cleared page, the generator
-    // giving 'valeurs' first: each of them is taken.
-    void image(std::int16_t niveau, std::vector<int> valeurs) {
+    // giving 'values' first: each of them is taken.
+    void frame(std::int16_t niveau, std::vector<int> values) {
         copyscreen(page[3], vpage);
-        tirs.assign(valeurs.begin(), valeurs.end());
+        draws.assign(values.begin(), values.end());
         movebonus(c, b, niveau, sinus);
-        EXPECT_TRUE(tirs.empty()) << tirs.size() << " draws left over";
+        EXPECT_TRUE(draws.empty()) << draws.size() << " draws left over";
     }
     // Where colour col shows on the drawn page.
-    static Boite vu(byte col) {
-        Boite b{320, 200, 0, 0};
-        bool rien = true;
+    static Box seen(byte col) {
+        Box b{320, 200, 0, 0};
+        bool nothing = true;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
                 if (pixel(vpage, x, y) == col) {
-                    rien = false;
+                    nothing = false;
                     b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
                 }
-        return rien ? Boite{} : b;
+        return nothing ? Box{} : b;
     }
-    spritetyp b[17]{}, c[17]{};
-    std::int16_t sinus[32]{};
+    // Object i (colour 30 + i) stepped from p through one frame of the level;
+    // with 'drawn', where it shows.
+    void step(std::int16_t level, int i, const Step& p, bool drawn = true) {
+        b[i].px = p.px, b[i].py = p.py, b[i].vx = p.vx;
+        frame(level, p.draws);
+        EXPECT_EQ(b[i].px, p.px_after);
+        EXPECT_EQ(b[i].py, p.py_after);
+        EXPECT_EQ(b[i].vx, p.vx_after);
+        if (drawn) {
+            EXPECT_EQ(seen(byte(30 + i)), p.shows ? on_screen(p.px_after, p.py_after, 4, 4) : Box{});
+        }
+    }
 };
 
-// One frame of one object: where it was, the draws, where it is, and whether
-// it shows.
-struct Pas {
-    std::int16_t px, py, vx;
-    std::vector<int> tirs;
-    std::int16_t px_apres, py_apres, vx_apres;
-    bool montre;
-};
-
-std::string nom(const Pas& p) {
-    std::string s = "from " + std::to_string(p.px) + "," + std::to_string(p.py) + " vx " + std::to_string(p.vx) + " draws";
-    for (int t : p.tirs) s += " " + std::to_string(t);
+std::string name(const Step& p) {
+    std::string s = "from " + std::to_string(p.px) + "," + std::to_string(p.py) + " vx " + std::to_string(p.vx) +
+                    " draws";
+    for (int t : p.draws) s += " " + std::to_string(t);
     return s;
 }
 
-TEST_F(Mouvements, Level2sFlyerWorth15GoesLeftDriftsBelowRow35AndComesBackFromTheRight) {
+TEST_F(Motion, Level2sFlyerWorth15GoesLeftDriftsBelowRow35AndComesBackFromTheRight) {
     // Its one draw on the screen is the drift; past the left edge first the
     // chance to come back, then the drift if it did not.
-    const Pas cas[] = {
-        {100, 20, actif, {bas}, 99, 19, actif, true},
-        {100, 20, actif, {neutre}, 99, 20, actif, true},
-        {100, 20, actif, {haut}, 99, 21, actif, true},
-        {100, 34, actif, {haut}, 99, 35, actif, true},
-        {100, 35, actif, {haut}, 99, 35, actif, true},  // never below row 35
-        {100, 35, actif, {bas}, 99, 34, actif, true},
-        {319, 10, actif, {neutre}, 318, 10, actif, true},  // two columns on the screen
-        {0, 20, actif, {bas}, -1, 19, actif, true},       // still on the screen: no chance drawn
-        {-1, 20, actif, {sur500}, 320, 10, actif, false},
-        {-1, 20, actif, {rate500, bas}, -2, 19, actif, true},
-        {-300, 20, attente, {sur500}, 320, 10, actif, false},  // a waiting flyer comes back too
-        {200, 20, attente, {bas}, 199, 19, attente, false},    // and moves unseen
+    const Step cases[] = {
+        {100, 20, actif, {low}, 99, 19, actif, true},
+        {100, 20, actif, {neutral}, 99, 20, actif, true},
+        {100, 20, actif, {high}, 99, 21, actif, true},
+        {100, 34, actif, {high}, 99, 35, actif, true},
+        {100, 35, actif, {high}, 99, 35, actif, true},  // never below row 35
+        {100, 35, actif, {low}, 99, 34, actif, true},
+        {319, 10, actif, {neutral}, 318, 10, actif, true},  // two columns on the screen
+        {0, 20, actif, {low}, -1, 19, actif, true},         // still on the screen: no chance drawn
+        {-1, 20, actif, {hit500}, 320, 10, actif, false},
+        {-1, 20, actif, {miss500, low}, -2, 19, actif, true},
+        {-300, 20, attente, {hit500}, 320, 10, actif, false},  // a waiting flyer comes back too
+        {200, 20, attente, {low}, 199, 19, attente, false},    // and moves unseen
     };
-    for (const Pas& p : cas) {
-        SCOPED_TRACE(nom(p));
-        b[3].px = p.px, b[3].py = p.py, b[3].vx = p.vx;
-        image(2, p.tirs);
-        EXPECT_EQ(b[3].px, p.px_apres);
-        EXPECT_EQ(b[3].py, p.py_apres);
-        EXPECT_EQ(b[3].vx, p.vx_apres);
-        EXPECT_EQ(vu(33), p.montre ? ecran(p.px_apres, p.py_apres, 4, 4) : Boite{});
+    for (const Step& p : cases) {
+        SCOPED_TRACE(name(p));
+        step(2, 3, p);
         EXPECT_EQ(b[4].vx, 0);  // nothing dropped
     }
 }
 
-TEST_F(Mouvements, Level2sFlyerHitDropsTheFallingBonusWithinTenPixelsAndHides) {
+TEST_F(Motion, Level2sFlyerHitDropsTheFallingBonusWithinTenPixelsAndHides) {
     // Drift of the flyer, the drop's x and y, then the drop's first fall.
-    struct Lache {
+    struct Drop {
         int dx, dy;
         std::int16_t px, py;
     };
-    const Lache cas[] = {{bas, bas, 149 - 5, 20 + 1}, {haut, haut, 149 + 4, 20 + 9 + 1}, {neutre, neutre, 149, 25 + 1}};
-    for (const Lache& l : cas) {
+    const Drop cases[] = {
+        {low, low, 149 - 5, 20 + 1}, {high, high, 149 + 4, 20 + 9 + 1}, {neutral, neutral, 149, 25 + 1}};
+    for (const Drop& l : cases) {
         SCOPED_TRACE(std::to_string(l.dx) + "," + std::to_string(l.dy));
         b[3].px = 150, b[3].py = 20, b[3].vx = leveldata::etat::lache;
         b[4].vx = attente;
-        image(2, {neutre, l.dx, l.dy, neutre});
+        frame(2, {neutral, l.dx, l.dy, neutral});
         EXPECT_EQ(b[3].vx, attente);
-        EXPECT_EQ(vu(33), Boite{});
+        EXPECT_EQ(seen(33), Box{});
         EXPECT_EQ(b[4].vx, actif);
         EXPECT_EQ(b[4].px, l.px);
         EXPECT_EQ(b[4].py, l.py);
     }
     // The waiting flyer drops nothing more.
-    image(2, {neutre, neutre});
+    frame(2, {neutral, neutral});
     EXPECT_EQ(b[4].py, 26 + 1);
 }
 
-TEST_F(Mouvements, Level2sFallingBonusFallsARowAFrameDriftsAndStopsAtTheBottom) {
+TEST_F(Motion, Level2sFallingBonusFallsARowAFrameDriftsAndStopsAtTheBottom) {
     // The flyer worth 15 takes the first draw of each frame.
-    const Pas cas[] = {
-        {100, 50, actif, {neutre, bas}, 99, 51, actif, false},
-        {100, 50, actif, {neutre, neutre}, 100, 51, actif, false},
-        {100, 50, actif, {neutre, haut}, 101, 51, actif, false},
-        {100, 198, actif, {neutre, neutre}, 100, 199, actif, false},
-        {100, 199, actif, {neutre, neutre}, 100, 200, attente, false},
-        {100, 50, attente, {neutre}, 100, 50, attente, false},  // waiting: no fall, no draw
+    const Step cases[] = {
+        {100, 50, actif, {neutral, low}, 99, 51, actif, false},
+        {100, 50, actif, {neutral, neutral}, 100, 51, actif, false},
+        {100, 50, actif, {neutral, high}, 101, 51, actif, false},
+        {100, 198, actif, {neutral, neutral}, 100, 199, actif, false},
+        {100, 199, actif, {neutral, neutral}, 100, 200, attente, false},
+        {100, 50, attente, {neutral}, 100, 50, attente, false},  // waiting: no fall, no draw
     };
-    for (const Pas& p : cas) {
-        SCOPED_TRACE(nom(p));
+    for (const Step& p : cases) {
+        SCOPED_TRACE(name(p));
         b[3].px = 100, b[3].py = 20, b[3].vx = attente;
-        b[4].px = p.px, b[4].py = p.py, b[4].vx = p.vx;
-        image(2, p.tirs);
-        EXPECT_EQ(b[4].px, p.px_apres);
-        EXPECT_EQ(b[4].py, p.py_apres);
-        EXPECT_EQ(b[4].vx, p.vx_apres);
+        step(2, 4, p, false);
     }
 }
 
-TEST_F(Mouvements, Level2sFlyerWorth10GoesRightRisingEveryEightPixelsAndWaitsPastTheEdge) {
+TEST_F(Motion, Level2sFlyerWorth10GoesRightRisingEveryEightPixelsAndWaitsPastTheEdge) {
     // After the flyer worth 15's drift.
-    const Pas cas[] = {
-        {100, 30, actif, {neutre}, 102, 30, actif, true},
-        {102, 30, actif, {neutre}, 104, 29, actif, true},  // 104 is a multiple of 8
-        {104, 29, actif, {neutre}, 106, 29, actif, true},
-        {106, 29, actif, {neutre}, 108, 29, actif, true},  // a multiple of 4 only
-        {316, 30, actif, {neutre}, 318, 30, actif, true},
-        {318, 30, actif, {neutre}, 320, 29, attente, false},
-        {320, 29, attente, {neutre, sur500}, -4, 40, actif, false},  // enters its own width left of the screen
-        {320, 29, attente, {neutre, rate500}, 322, 29, attente, false},  // goes on unseen
-        {-4, 40, actif, {neutre}, -2, 40, actif, true},
-        {100, 30, attente, {neutre}, 102, 30, attente, false},  // a waiting one moves unseen
+    const Step cases[] = {
+        {100, 30, actif, {neutral}, 102, 30, actif, true},
+        {102, 30, actif, {neutral}, 104, 29, actif, true},  // 104 is a multiple of 8
+        {104, 29, actif, {neutral}, 106, 29, actif, true},
+        {106, 29, actif, {neutral}, 108, 29, actif, true},  // a multiple of 4 only
+        {316, 30, actif, {neutral}, 318, 30, actif, true},
+        {318, 30, actif, {neutral}, 320, 29, attente, false},
+        {320, 29, attente, {neutral, hit500}, -4, 40, actif, false},      // enters its own width left of the screen
+        {320, 29, attente, {neutral, miss500}, 322, 29, attente, false},  // goes on unseen
+        {-4, 40, actif, {neutral}, -2, 40, actif, true},
+        {100, 30, attente, {neutral}, 102, 30, attente, false},  // a waiting one moves unseen
     };
-    for (const Pas& p : cas) {
-        SCOPED_TRACE(nom(p));
+    for (const Step& p : cases) {
+        SCOPED_TRACE(name(p));
         b[3].px = 100, b[3].py = 20, b[3].vx = attente;
-        b[5].px = p.px, b[5].py = p.py, b[5].vx = p.vx;
-        image(2, p.tirs);
-        EXPECT_EQ(b[5].px, p.px_apres);
-        EXPECT_EQ(b[5].py, p.py_apres);
-        EXPECT_EQ(b[5].vx, p.vx_apres);
-        EXPECT_EQ(vu(35), p.montre ? ecran(p.px_apres, p.py_apres, 4, 4) : Boite{});
+        step(2, 5, p);
     }
 }
 
-TEST_F(Mouvements, Level3sCloudsDriftRightEachAtItsSpeedAndComeBackOneInFive) {
-    struct Nuage {
+TEST_F(Motion, Level3sCloudsDriftRightEachAtItsSpeedAndComeBackOneInFive) {
+    struct Cloud {
         int i;
-        Pas p;
+        Step p;
     };
-    const Nuage cas[] = {
+    const Cloud cases[] = {
         {1, {100, 60, actif, {}, 104, 60, actif, true}},
         {2, {100, 60, actif, {}, 103, 60, actif, true}},
         {3, {100, 60, actif, {}, 102, 60, actif, true}},
@@ -244,181 +228,168 @@ TEST_F(Mouvements, Level3sCloudsDriftRightEachAtItsSpeedAndComeBackOneInFive) {
         {1, {316, 60, actif, {}, 320, 60, attente, false}},
         {4, {318, 60, actif, {}, 319, 60, actif, true}},
         {4, {319, 60, actif, {}, 320, 60, attente, false}},
-        {2, {320, 60, attente, {sur5}, -4, 60, actif, false}},
-        {2, {320, 60, attente, {rate5}, 323, 60, attente, false}},  // goes on unseen
+        {2, {320, 60, attente, {hit5}, -4, 60, actif, false}},
+        {2, {320, 60, attente, {miss5}, 323, 60, attente, false}},  // goes on unseen
         {3, {100, 60, attente, {}, 102, 60, attente, false}},
     };
-    for (const Nuage& n : cas) {
-        SCOPED_TRACE("cloud " + std::to_string(n.i) + " " + nom(n.p));
+    for (const Cloud& n : cases) {
+        SCOPED_TRACE("cloud " + std::to_string(n.i) + " " + name(n.p));
         for (int i = 1; i <= 4; ++i) b[i].px = 0, b[i].vx = 0;  // moving unseen, drawing nothing
-        spritetyp& o = b[n.i];
-        o.px = n.p.px, o.py = n.p.py, o.vx = n.p.vx;
-        image(3, n.p.tirs);
-        EXPECT_EQ(o.px, n.p.px_apres);
-        EXPECT_EQ(o.vx, n.p.vx_apres);
-        EXPECT_EQ(vu(byte(30 + n.i)), n.p.montre ? ecran(n.p.px_apres, 60, 4, 4) : Boite{});
+        step(3, n.i, n.p);
     }
 }
 
-TEST_F(Mouvements, Level3sFlyerWorthOneEntersAtTheRightEdgeAndWaitsOncePastItsWidth) {
+TEST_F(Motion, Level3sFlyerWorthOneEntersAtTheRightEdgeAndWaitsOncePastItsWidth) {
     // Its chance is drawn last in the frame, in every state.
-    const Pas cas[] = {
-        {100, 26, attente, {sur1000}, 319, 26, actif, false},  // not drawn in the frame it enters
-        {100, 26, attente, {rate1000}, 100, 26, attente, false},
-        {319, 26, actif, {neutre}, 318, 26, actif, true},
-        {200, 26, actif, {bas}, 199, 26, actif, true},  // a chance while flying changes nothing
-        {0, 26, actif, {neutre}, -1, 26, actif, true},
-        {-4, 26, actif, {neutre}, -5, 26, actif, false},
-        {-5, 26, actif, {neutre}, -6, 26, attente, false},
-        {100, 26, 0, {sur1000}, 100, 26, 0, false},  // neither waiting nor flying
+    const Step cases[] = {
+        {100, 26, attente, {hit1000}, 319, 26, actif, false},  // not drawn in the frame it enters
+        {100, 26, attente, {miss1000}, 100, 26, attente, false},
+        {319, 26, actif, {neutral}, 318, 26, actif, true},
+        {200, 26, actif, {low}, 199, 26, actif, true},  // a chance while flying changes nothing
+        {0, 26, actif, {neutral}, -1, 26, actif, true},
+        {-4, 26, actif, {neutral}, -5, 26, actif, false},
+        {-5, 26, actif, {neutral}, -6, 26, attente, false},
+        {100, 26, 0, {hit1000}, 100, 26, 0, false},  // neither waiting nor flying
     };
-    for (const Pas& p : cas) {
-        SCOPED_TRACE(nom(p));
+    for (const Step& p : cases) {
+        SCOPED_TRACE(name(p));
         for (int i = 1; i <= 4; ++i) b[i].px = 0, b[i].vx = 0;
-        b[0].px = p.px, b[0].py = p.py, b[0].vx = p.vx;
-        image(3, p.tirs);
-        EXPECT_EQ(b[0].px, p.px_apres);
-        EXPECT_EQ(b[0].vx, p.vx_apres);
-        EXPECT_EQ(vu(30), p.montre ? ecran(p.px_apres, 26, 4, 4) : Boite{});
+        step(3, 0, p);
     }
 }
 
-TEST_F(Mouvements, Level4sPlaneEntersOneInTwoHundredFiftyWithOneOfFiveBanners) {
-    struct Entree {
+TEST_F(Motion, Level4sPlaneEntersOneInTwoHundredFiftyWithOneOfFiveBanners) {
+    struct Entry {
         std::int16_t vx;
-        std::vector<int> tirs;
-        std::int16_t vx_apres, px_apres;
+        std::vector<int> draws;
+        std::int16_t vx_after, px_after;
         word typaff;
     };
-    const Entree cas[] = {
-        {attente, {sur250, bas}, actif, 319, 2},
-        {attente, {sur250, 13107}, actif, 319, 3},
-        {attente, {sur250, 13108}, actif, 319, 4},
-        {attente, {sur250, haut}, actif, 319, 6},
-        {attente, {rate250}, attente, 100, 9},
-        {actif, {sur250}, actif, 98, 9},  // a chance while flying changes nothing
-        {0, {sur250}, 0, 100, 9},
+    const Entry cases[] = {
+        {attente, {hit250, low}, actif, 319, 2},
+        {attente, {hit250, 13107}, actif, 319, 3},
+        {attente, {hit250, 13108}, actif, 319, 4},
+        {attente, {hit250, high}, actif, 319, 6},
+        {attente, {miss250}, attente, 100, 9},
+        {actif, {hit250}, actif, 98, 9},  // a chance while flying changes nothing
+        {0, {hit250}, 0, 100, 9},
     };
-    for (const Entree& e : cas) {
-        SCOPED_TRACE(std::string("vx ") + std::to_string(e.vx) + ", first draw " + std::to_string(e.tirs[0]));
-        avion();
+    for (const Entry& e : cases) {
+        SCOPED_TRACE(std::string("vx ") + std::to_string(e.vx) + ", first draw " + std::to_string(e.draws[0]));
+        plane();
         typaff = 9;  // none of the five
         b[0].px = 100, b[0].py = 20, b[0].vx = e.vx;
-        image(4, e.tirs);
-        EXPECT_EQ(b[0].vx, e.vx_apres);
-        EXPECT_EQ(b[0].px, e.px_apres);
+        frame(4, e.draws);
+        EXPECT_EQ(b[0].vx, e.vx_after);
+        EXPECT_EQ(b[0].px, e.px_after);
         EXPECT_EQ(typaff, e.typaff);
         if (e.vx != actif) {
-            for (byte col = 30; col <= 36; ++col) EXPECT_EQ(vu(col), Boite{}) << "nothing shows: " << int(col);
+            for (byte col = 30; col <= 36; ++col) EXPECT_EQ(seen(col), Box{}) << "nothing shows: " << int(col);
         }
     }
 }
 
-TEST_F(Mouvements, Level4sPlaneShowsItsTwoPicturesInTurnAndTowsItsBannerTwoPixelsAFrame) {
-    avion();
+TEST_F(Motion, Level4sPlaneShowsItsTwoPicturesInTurnAndTowsItsBannerTwoPixelsAFrame) {
+    plane();
     b[0].px = 100, b[0].py = 20, b[0].vx = actif;
     typaff = 5;
     for (int f = 1; f <= 6; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
-        image(4, {});
+        frame(4, {});
         const int x = 100 - 2 * f;
-        const Boite avion = ecran(x, 20, largeur_avion, 17);
-        EXPECT_EQ(vu(f % 2 ? 31 : 30), avion);  // the odd frames of the sky's counter show the second picture
-        EXPECT_EQ(vu(f % 2 ? 30 : 31), Boite{});
-        EXPECT_EQ(vu(35), ecran(x + largeur_avion, 20, largeur_banderole(5), 10));
-        for (byte col : {32, 33, 34, 36}) EXPECT_EQ(vu(col), Boite{}) << int(col);
+        const Box plane_box = on_screen(x, 20, plane_width, 17);
+        EXPECT_EQ(seen(f % 2 ? 31 : 30), plane_box);  // the odd frames of the sky's counter show the second picture
+        EXPECT_EQ(seen(f % 2 ? 30 : 31), Box{});
+        EXPECT_EQ(seen(35), on_screen(x + plane_width, 20, banner_width(5), 10));
+        for (byte col : {32, 33, 34, 36}) EXPECT_EQ(seen(col), Box{}) << int(col);
     }
 }
 
-TEST_F(Mouvements, Level4sPlaneWaitsOnceItAndItsBannerArePastTheLeftEdge) {
-    avion();
+TEST_F(Motion, Level4sPlaneWaitsOnceItAndItsBannerArePastTheLeftEdge) {
+    plane();
     for (word t = 2; t <= 6; ++t) {
-        const int bord = -(largeur_avion + largeur_banderole(t));
-        for (int px : {bord + 2, bord + 1}) {
+        const int edge = -(plane_width + banner_width(t));
+        for (int px : {edge + 2, edge + 1}) {
             SCOPED_TRACE("banner " + std::to_string(t) + " from " + std::to_string(px));
             typaff = t;
             b[0].px = std::int16_t(px), b[0].py = 20, b[0].vx = actif;
-            image(4, {});
+            frame(4, {});
             EXPECT_EQ(b[0].px, px - 2);
-            EXPECT_EQ(b[0].vx, px - 2 < bord ? attente : actif);
+            EXPECT_EQ(b[0].vx, px - 2 < edge ? attente : actif);
         }
     }
     // The last pixels of the banner as it goes.
     typaff = 2;
     b[0].px = -46, b[0].py = 20, b[0].vx = actif;
-    image(4, {});
-    EXPECT_EQ(vu(32), Boite{});
+    frame(4, {});
+    EXPECT_EQ(seen(32), Box{});
     b[0].px = -44, b[0].vx = actif;
-    image(4, {});
-    EXPECT_EQ(vu(32), ecran(-46 + largeur_avion, 20, largeur_banderole(2), 10));
+    frame(4, {});
+    EXPECT_EQ(seen(32), on_screen(-46 + plane_width, 20, banner_width(2), 10));
 }
 
-TEST_F(Mouvements, Level4sFlyerEntersLeftOneInFiveHundredAndWaitsAtTheRightEdge) {
+TEST_F(Motion, Level4sFlyerEntersLeftOneInFiveHundredAndWaitsAtTheRightEdge) {
     // After the plane's chance.
-    const Pas cas[] = {
-        {100, 140, attente, {neutre, sur500}, -4, 140, actif, false},
-        {100, 140, attente, {neutre, rate500}, 100, 140, attente, false},
-        {-4, 140, actif, {neutre, neutre}, 0, 140, actif, true},
-        {100, 140, actif, {neutre, bas}, 104, 140, actif, true},  // a chance while flying changes nothing
-        {312, 140, actif, {neutre, neutre}, 316, 140, actif, true},
-        {316, 140, actif, {neutre, neutre}, 320, 140, attente, false},
+    const Step cases[] = {
+        {100, 140, attente, {neutral, hit500}, -4, 140, actif, false},
+        {100, 140, attente, {neutral, miss500}, 100, 140, attente, false},
+        {-4, 140, actif, {neutral, neutral}, 0, 140, actif, true},
+        {100, 140, actif, {neutral, low}, 104, 140, actif, true},  // a chance while flying changes nothing
+        {312, 140, actif, {neutral, neutral}, 316, 140, actif, true},
+        {316, 140, actif, {neutral, neutral}, 320, 140, attente, false},
     };
-    for (const Pas& p : cas) {
-        SCOPED_TRACE(nom(p));
-        b[7].px = p.px, b[7].py = p.py, b[7].vx = p.vx;
-        image(4, p.tirs);
-        EXPECT_EQ(b[7].px, p.px_apres);
-        EXPECT_EQ(b[7].vx, p.vx_apres);
-        EXPECT_EQ(vu(37), p.montre ? ecran(p.px_apres, 140, 4, 4) : Boite{});
+    for (const Step& p : cases) {
+        SCOPED_TRACE(name(p));
+        step(4, 7, p);
     }
 }
 
-TEST_F(Mouvements, TheWaterAndTheSkyShowTheirNextPictureEvery25Frames) {
-    struct Fond {
+TEST_F(Motion, TheWaterAndTheSkyShowTheirNextPictureEvery25Frames) {
+    struct Backdrop {
         std::int16_t niveau;
-        int premier, x, y;
+        int first, x, y;
     };
-    for (const Fond& f : {Fond{2, 0, 0, 76}, Fond{4, 8, 0, 0}}) {
+    for (const Backdrop& f : {Backdrop{2, 0, 0, 76}, Backdrop{4, 8, 0, 0}}) {
         ceau = 0, typeau = 0;
         b[0].vx = 0;
-        for (int image_n = 1; image_n <= 76; ++image_n) {
-            SCOPED_TRACE("level " + std::to_string(f.niveau) + ", frame " + std::to_string(image_n));
-            const int montre = image_n <= 25 ? 0 : image_n <= 50 ? 1 : image_n <= 75 ? 2 : 0;
+        for (int frame_n = 1; frame_n <= 76; ++frame_n) {
+            SCOPED_TRACE("level " + std::to_string(f.niveau) + ", frame " + std::to_string(frame_n));
+            const int shows = frame_n <= 25 ? 0 : frame_n <= 50 ? 1 : frame_n <= 75 ? 2 : 0;
             b[3].vx = attente;
-            image(f.niveau, {});
-            EXPECT_EQ(pixel(vpage, f.x + 1, f.y + 1), 30 + f.premier + montre);
+            frame(f.niveau, {});
+            EXPECT_EQ(pixel(vpage, f.x + 1, f.y + 1), 30 + f.first + shows);
         }
     }
 }
 
-TEST_F(Mouvements, TheBonusMessageTurnsOverOnceInThirtyOneFramesAtTheTableScales) {
+TEST_F(Motion, TheBonusMessageTurnsOverOnceInThirtyOneFramesAtTheTableScales) {
     // Frame k of the turn shows the scale of index k + 1 of the table, the
     // last one that of index 0, around row 100.
     for (std::int16_t niveau : {2, 3}) {
         c[11].py = leveldata::gare, c[11].vy = 0;
         b[3].vx = attente;
-        image(niveau, {});
-        EXPECT_EQ(vu(71), Boite{}) << "no message before a hit";
+        frame(niveau, {});
+        EXPECT_EQ(seen(71), Box{}) << "no message before a hit";
         // Hits in frames 1, 34 (after the turn) and 41 (during it).
-        int coup = 0;
+        int struck_at = 0;
         for (int k = 1; k <= 45; ++k) {
             SCOPED_TRACE("level " + std::to_string(niveau) + ", frame " + std::to_string(k));
-            if (k == 1 || k == 34 || k == 41) c[11].py = leveldata::depart_message, coup = k;
-            const int tour = k - coup + 1;
-            image(niveau, {});
-            if (tour > 31) {
-                EXPECT_EQ(vu(71), Boite{});
+            if (k == 1 || k == 34 || k == 41) c[11].py = leveldata::depart_message, struck_at = k;
+            const int turn = k - struck_at + 1;
+            frame(niveau, {});
+            if (turn > 31) {
+                EXPECT_EQ(seen(71), Box{});
                 continue;
             }
-            const std::int16_t s = sinus[tour < 31 ? tour + 1 : 0];
-            const word ici = vpage;
+            const std::int16_t s = sinus[turn < 31 ? turn + 1 : 0];
+            const word here = vpage;
             vpage = page[1];
             copyscreen(page[3], vpage);
             putspritescl(vpage, 100, std::int16_t(100 - s * 24 / 200), s, c[11]);
-            const Boite attendue = vu(71);
-            vpage = ici;
-            ASSERT_NE(attendue, Boite{});
-            EXPECT_EQ(vu(71), attendue) << "scale " << s;
+            const Box expected = seen(71);
+            vpage = here;
+            ASSERT_NE(expected, Box{});
+            EXPECT_EQ(seen(71), expected) << "scale " << s;
         }
     }
 }

@@ -5,22 +5,22 @@
 #include <memory>
 
 #include "game/scenes.h"
-#include "jeu_test.h"
+#include "game_test.h"
+#include "level_sounds_test.h"
 #include "pc/machine/host.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
-#include "sons_test.h"
 
 template <class S>
-class Banc {
+class SceneRig {
 public:
     // Level 1 ignores sc.
-    explicit Banc(word sc = 0, Recorder* hote = nullptr) : hote_(hote ? hote : &propre_) {
-        pc::set_host(hote_);
+    explicit SceneRig(word sc = 0, Recorder* host = nullptr) : host_(host ? host : &own_) {
+        pc::set_host(host_);
         pc::reset();
-        std::filesystem::copy(std::filesystem::path(BRUMELT_DATA_DIR) / "pcx", donnees_.pcx());
-        ecrit_sons(donnees_.snd(), S::table.numero);
-        pc::set_data_dir(donnees_.pcx().parent_path().string());
+        std::filesystem::copy(std::filesystem::path(BRUMELT_DATA_DIR) / "pcx", data_.pcx());
+        write_sounds(data_.snd(), S::table.numero);
+        pc::set_data_dir(data_.pcx().parent_path().string());
         pc::set_calendar_start(1000000);
         init_xms();
         init_mouse();
@@ -34,36 +34,36 @@ public:
         original.assign(pc::dac(), pc::dac() + 768);
         last = 0;  // no button held over from an earlier test
     }
-    ~Banc() {
+    ~SceneRig() {
         libere(n);
         ourexitproc();
         pc::set_host(nullptr);
         pc::reset();
     }
-    Banc(const Banc&) = delete;
-    Banc& operator=(const Banc&) = delete;
+    SceneRig(const SceneRig&) = delete;
+    SceneRig& operator=(const SceneRig&) = delete;
 
     // One frame with the mouse at playfield (x, y).
-    void image(int x, int y, int boutons = 0) {
-        pc::mouse_set(2 * x, 2 * y, boutons);
+    void image(int x, int y, int buttons = 0) {
+        pc::mouse_set(2 * x, 2 * y, buttons);
         ++n.nbimage;
         ::image(n, o, start, start);
     }
     // A click: pressed in one frame, released in the next.
-    void clic(int x, int y) {
-        image(x, y, gauche);
+    void click(int x, int y) {
+        image(x, y, left_button);
         image(x, y, 0);
     }
     // The slots whose sound began since the last call.
-    std::vector<int> entendus() {
+    std::vector<int> heard() {
         std::vector<int> slots;
         for (int k = 0; k < 7; ++k)
-            if (departs(hote_->played, k, lu_)) slots.push_back(k);
-        lu_ = hote_->played.size();
+            if (starts(host_->played, k, read_)) slots.push_back(k);
+        read_ = host_->played.size();
         return slots;
     }
     // The colours 0 to 254 stand turned (63 - v), or as set up.
-    bool negatif() const {
+    bool inverted() const {
         for (int i = 0; i < 765; ++i)
             if (pc::dac()[i] != 63 - original[i]) return false;
         return pc::dac()[765] == original[765];
@@ -71,19 +71,19 @@ public:
     bool normal() const { return std::equal(original.begin(), original.end(), pc::dac()); }
 
     S n;
-    options o = droitier();
+    options o = right_handed();
     long start = 0;
     std::vector<byte> original;  // the DAC after the set-up
 
 private:
-    Donnees donnees_;
-    Recorder propre_;
-    Recorder* hote_;
-    std::size_t lu_ = 0;
+    MadeUpData data_;
+    Recorder own_;
+    Recorder* host_;
+    std::size_t read_ = 0;
 };
 
 // The picture on screen now, as palette indices.
-inline std::vector<byte> a_l_ecran() {
+inline std::vector<byte> on_screen() {
     std::vector<byte> px;
     int w, h;
     pc::displayed(px, w, h);
@@ -93,19 +93,19 @@ inline std::vector<byte> a_l_ecran() {
 // Sprite s stands at (x, y) on the screen shown: every one of its pixels that
 // is not transparent and lies on the screen. Drawn on page 2, which no level
 // uses, and read back.
-inline bool montre(const spritetyp& s, int x, int y) {
+inline bool shows(const spritetyp& s, int x, int y) {
     const word p2 = page[2];
     for (int p = 0; p < 4; ++p) std::fill_n(pc::plane(p) + p2, 16000, byte(0));
     putspriteclp(p2, 0, 0, s);
-    const std::vector<byte> e = a_l_ecran();
-    int vus = 0;
+    const std::vector<byte> e = on_screen();
+    int visible = 0;
     for (int r = 0; r < s.dty; ++r)
         for (int c = 0; c < s.dtx; ++c) {
             const byte v = pixel(p2, c, r);
             const int sx = x + c, sy = y + r;
             if (!v || sx < 0 || sx > 319 || sy < 0 || sy > 199) continue;
             if (e[std::size_t(sy) * 320 + sx] != v) return false;
-            ++vus;
+            ++visible;
         }
-    return vus > 0;
+    return visible > 0;
 }

@@ -14,19 +14,19 @@
 #include <thread>
 
 #include "net/reseau.h"
-#include "serveur_tunnel.h"
 #include "station.h"
+#include "tunnel_server.h"
 
 namespace {
 
-using Bords = Reseau;
+using Bords = OnNetwork;
 
 // A packet into listen block 0 whose fragments are the 30-byte header and
 // the first 'taille' bytes of the record: what fits is written, the rest of
 // the record's memory is left as it was, and a block too small says FDh.
 TEST_F(Bords, AListenBlockSmallerThanAPacketTakesWhatFitsAndSaysSo) {
     initipx();
-    auto& b = ajoute_pair(joueur_nomme("BERNADETTE", 1, 2, 3));
+    auto& b = add_peer(named_player("BERNADETTE", 1, 2, 3));
     b.rec.score = 0x4142;
     b.rec.cache = 0x5453;  // the last two bytes of the record
     const struct {
@@ -46,8 +46,8 @@ TEST_F(Bords, AListenBlockSmallerThanAPacketTakesWhatFitsAndSaysSo) {
         e.fragaddr2 = far_of(&rplayer[0]);
         e.fragsize2 = c.taille;
         ASSERT_EQ(ipxlistenforpacket(&e), 0);
-        const pc::datagram d = paquet(b.rec, b.noeud);
-        b.lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(b.rec, b.node);
+        b.link->send(d.data(), d.size());
         ipxrelenquishcontrol();
         EXPECT_EQ(e.inuse, 0);
         EXPECT_EQ(e.cc, c.cc);
@@ -81,11 +81,11 @@ TEST_F(Bords, TheDriverTakesNoSendBlockThatIsStillItsOwn) {
         secb.fragsize2 = sizeof(joueur);
     };
     prepare();
-    splayer = joueur_nomme("PREMIER", 0);
+    splayer = named_player("PREMIER", 0);
     ipxsendpacket(&secb);
     ASSERT_EQ(net.traffic().size(), 1u);
     EXPECT_EQ(secb.inuse, 0xFF);
-    splayer = joueur_nomme("SECOND", 0);
+    splayer = named_player("SECOND", 0);
     ipxsendpacket(&secb);  // straight to the driver, past the program's own check
     EXPECT_EQ(net.traffic().size(), 1u);
     EXPECT_EQ(secb.inuse, 0xFF);
@@ -94,7 +94,7 @@ TEST_F(Bords, TheDriverTakesNoSendBlockThatIsStillItsOwn) {
     EXPECT_EQ(secb.cc, 0);
     ipxsendpacket(&secb);
     ASSERT_EQ(net.traffic().size(), 2u);
-    EXPECT_STREQ(record_de(net.traffic()[1]).nom, "SECOND");
+    EXPECT_STREQ(record_of(net.traffic()[1]).nom, "SECOND");
 
     // a block posted for listening is not sent either
     ipxrelenquishcontrol();
@@ -112,18 +112,18 @@ TEST_F(Bords, ABlockPostedTwiceTakesOnePacket) {
     initipx();
     prepecb(0);
     prepecb(0);
-    auto& a = ajoute_pair(joueur_nomme("PREMIER", 1));
-    auto& b = ajoute_pair(joueur_nomme("SECOND", 2));
+    auto& a = add_peer(named_player("PREMIER", 1));
+    auto& b = add_peer(named_player("SECOND", 2));
     for (auto* p : {&a, &b}) {
-        const pc::datagram d = paquet(p->rec, p->noeud);
-        p->lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(p->rec, p->node);
+        p->link->send(d.data(), d.size());
     }
     ipxrelenquishcontrol();
     EXPECT_EQ(recb[0].inuse, 0);
     EXPECT_STREQ(rplayer[0].nom, "PREMIER");
 }
 
-pc::TunnelOptions vers(const ServeurTunnel& s) {
+pc::TunnelOptions vers(const TunnelServer& s) {
     pc::TunnelOptions o;
     o.host = "127.0.0.1";
     o.port = s.port();
@@ -151,29 +151,29 @@ void envoie_de(const char* adresse, word depuis, word port, const pc::datagram& 
 // What the client hands over, once a packet relayed by the server has come:
 // the stranger's datagrams, sent before it, are not among it.
 TEST(TunnelEtranger, OnlyTheServerIsHeardAtTheClientsPort) {
-    ServeurTunnel serveur;
-    auto moi = pc::tunnel_link(vers(serveur));
+    TunnelServer serveur;
+    auto own = pc::tunnel_link(vers(serveur));
     auto b = pc::tunnel_link(vers(serveur));
     std::string pourquoi;
-    ASSERT_TRUE(moi->start(pourquoi)) << pourquoi;
+    ASSERT_TRUE(own->start(pourquoi)) << pourquoi;
     ASSERT_TRUE(b->start(pourquoi)) << pourquoi;
-    const pc::ipx_node n = moi->node();
+    const pc::ipx_node n = own->node();
     const word port_client = word(n[4] << 8 | n[5]);
-    const pc::datagram etranger = paquet(joueur_nomme("INTRUS", 1), b->node());
+    const pc::datagram etranger = packet_of(named_player("INTRUS", 1), b->node());
     envoie_de("127.0.0.1", 0, port_client, etranger);               // another port of the server's address
     envoie_de("127.0.0.2", serveur.port(), port_client, etranger);  // the server's port on another address
     // the server's own, of other sizes than a game packet's
     for (std::size_t taille : {std::size_t(81), std::size_t(83)}) {
-        pc::datagram d = paquet(joueur_nomme("TAILLE", 1), b->node());
+        pc::datagram d = packet_of(named_player("TAILLE", 1), b->node());
         d.resize(taille);
         d[2] = byte(taille >> 8), d[3] = byte(taille);
         b->send(d.data(), d.size());
     }
-    const pc::datagram bon = paquet(joueur_nomme("BOB", 1), b->node());
+    const pc::datagram bon = packet_of(named_player("BOB", 1), b->node());
     b->send(bon.data(), bon.size());
-    std::vector<pc::datagram> recu = attend(*moi, 1);
+    std::vector<pc::datagram> recu = gather(*own, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    moi->receive(recu);
+    own->receive(recu);
     ASSERT_EQ(recu.size(), 1u);
     EXPECT_EQ(recu[0], bon);
 }
@@ -199,21 +199,21 @@ TEST(LanInondee, TheInboxKeepsASendersNewest) {
     auto b = pc::lan_link(o);
     ASSERT_TRUE(b->claim(0x1234));
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in moi{};
-    moi.sin_family = AF_INET;
-    moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi), 0) << std::strerror(errno);
-    socklen_t len = sizeof moi;
-    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len), 0) << std::strerror(errno);
-    const word p = ntohs(moi.sin_port);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&own), sizeof own), 0) << std::strerror(errno);
+    socklen_t len = sizeof own;
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&own), &len), 0) << std::strerror(errno);
+    const word p = ntohs(own.sin_port);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(o.port);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    joueur j = joueur_nomme("FLOT", 1);
+    joueur j = named_player("FLOT", 1);
     for (word i = 0; i < 600; ++i) {
         j.score = i;
-        const pc::datagram d = paquet(j, {127, 0, 0, 1, byte(p >> 8), byte(p)});
+        const pc::datagram d = packet_of(j, {127, 0, 0, 1, byte(p >> 8), byte(p)});
         ::sendto(s, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
         if (i % 32 == 31) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // no loss in the kernel
     }
@@ -223,8 +223,8 @@ TEST(LanInondee, TheInboxKeepsASendersNewest) {
     b->receive(recu);
     const std::size_t kept = 8;  // a sender's share of the inbox
     ASSERT_EQ(recu.size(), kept);
-    EXPECT_EQ(record_de(recu.front()).score, 600 - kept);
-    EXPECT_EQ(record_de(recu.back()).score, 599);
+    EXPECT_EQ(record_of(recu.front()).score, 600 - kept);
+    EXPECT_EQ(record_of(recu.back()).score, 599);
 }
 
 // Two stations of one computer on a network namespace of their own with an
@@ -254,7 +254,7 @@ TEST(LanUneFois, EachStationOfTheComputerHearsEachPacketOnce) {
         }
         for (int de = 0; de < 3; ++de) {
             SCOPED_TRACE("from station " + std::to_string(de));
-            const pc::datagram d = paquet(joueur_nomme("UNE", byte(de)), st[de]->node());
+            const pc::datagram d = packet_of(named_player("UNE", byte(de)), st[de]->node());
             st[de]->send(d.data(), d.size());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             for (int i = 0; i < 3; ++i) {

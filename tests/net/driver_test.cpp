@@ -6,7 +6,7 @@
 
 namespace {
 
-using Transport = Reseau;
+using Transport = OnNetwork;
 
 TEST_F(Transport, TheReportAndThePacketOnTheWire) {
     initipx();
@@ -15,7 +15,7 @@ TEST_F(Transport, TheReportAndThePacketOnTheWire) {
     EXPECT_NE(log.find("  IPX Address : 00:00:00:00 02:00:00:00:00:01\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  IPX Entry : 0D120020 - Max packet size : 576 bytes.\n"), std::string::npos) << log;
 
-    splayer = joueur_nomme("ALICE", 2, 3, 5);
+    splayer = named_player("ALICE", 2, 3, 5);
     splayer.vie = -7;
     sendjoueur();
     ASSERT_EQ(net.traffic().size(), 1u);
@@ -29,7 +29,7 @@ TEST_F(Transport, TheReportAndThePacketOnTheWire) {
     EXPECT_EQ(p[17], 0x12);
     EXPECT_EQ(p[28], 0x34);
     EXPECT_EQ(p[29], 0x12);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(p[22 + i], noeud_local[i]) << i;  // the source, filled by the driver
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p[22 + i], local_node[i]) << i;  // the source, filled by the driver
     EXPECT_EQ(std::memcmp(p.data() + 30, &splayer, 52), 0);
     // the driver wrote what it filled into the program's header too
     EXPECT_EQ(sheader.length, 0x5200);
@@ -52,13 +52,13 @@ TEST_F(Transport, WithoutADriverOrWithTheSocketTakenTheProgramEndsWithStatus1) {
         SCOPED_TRACE(c.nom);
         pc::reset();
         ipxentry = 0;
-        auto lien = net.station({0x02, 0, 0, 0, 0, 0x77});
+        auto link = net.station({0x02, 0, 0, 0, 0, 0x77});
         if (c.pris) {
-            ASSERT_TRUE(lien->claim(0x1234));  // the socket's two bytes 34h 12h
+            ASSERT_TRUE(link->claim(0x1234));  // the socket's two bytes 34h 12h
         }
-        if (c.installe) pc::ipx_install(lien);
-        tape(" ");
-        EXPECT_EQ(lance(), 1);
+        if (c.installe) pc::ipx_install(link);
+        type_keys(" ");
+        EXPECT_EQ(run_program(), 1);
         const std::string log = pc::console_log();
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
         EXPECT_EQ(log.find("VEUILLEZ"), std::string::npos);
@@ -70,16 +70,16 @@ TEST_F(Transport, ASlotIsTheDriversUntilInterruptTime) {
     initipx();
     prepecb(0);
     EXPECT_NE(recb[0].inuse, 0);
-    auto& b = ajoute_pair(joueur_nomme("BOB", 1));
-    const pc::datagram d = paquet(b.rec, b.noeud);
-    b.lien->send(d.data(), d.size());
+    auto& b = add_peer(named_player("BOB", 1));
+    const pc::datagram d = packet_of(b.rec, b.node);
+    b.link->send(d.data(), d.size());
     EXPECT_NE(recb[0].inuse, 0);  // nothing arrives between two instructions
     ipxrelenquishcontrol();
     EXPECT_EQ(recb[0].inuse, 0);
     EXPECT_STREQ(rplayer[0].nom, "BOB");
     EXPECT_EQ(recb[0].cc, 0);
     EXPECT_EQ(rheader[0].length, 0x5200);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(recb[0].immedaddr[i], b.noeud[i]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(recb[0].immedaddr[i], b.node[i]);
 }
 
 // Ten packets between two polls: three are taken, the sender's newest of
@@ -87,12 +87,12 @@ TEST_F(Transport, ASlotIsTheDriversUntilInterruptTime) {
 TEST_F(Transport, AtMostThreeRecordsAFrameAndNoneTwice) {
     initipx();
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    auto& b = add_peer(named_player("B", 1));
     for (int i = 0; i < 10; ++i) {
         joueur r = b.rec;
         r.score = word(i);
-        const pc::datagram d = paquet(r, b.noeud);
-        b.lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(r, b.node);
+        b.link->send(d.data(), d.size());
     }
     std::vector<int> pris;
     recoit([&](const joueur& r) { pris.push_back(r.score); });
@@ -111,17 +111,17 @@ TEST_F(Transport, AtMostThreeRecordsAFrameAndNoneTwice) {
 TEST_F(Transport, OwnBroadcastsComeBackInASlotNobodyElseNeeded) {
     initipx();
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
-    splayer = joueur_nomme("MOI", 0);
+    splayer = named_player("MOI", 0);
     sendjoueur();
     std::vector<std::string> pris;
     recoit([&](const joueur& r) { pris.push_back(r.nom); });
     EXPECT_EQ(pris, std::vector<std::string>{"MOI"});
 
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    auto& b = add_peer(named_player("B", 1));
     sendjoueur();
     for (int i = 0; i < 3; ++i) {
-        const pc::datagram d = paquet(b.rec, b.noeud);
-        b.lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(b.rec, b.node);
+        b.link->send(d.data(), d.size());
     }
     pris.clear();
     recoit([&](const joueur& r) { pris.push_back(r.nom); });
@@ -133,14 +133,14 @@ TEST_F(Transport, OwnBroadcastsComeBackInASlotNobodyElseNeeded) {
 TEST_F(Transport, AStationAtFullSpeedDoesNotTakeEverySlot) {
     initipx();
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
-    auto& f = ajoute_pair(joueur_nomme("FLOT", 2));
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    auto& f = add_peer(named_player("FLOT", 2));
+    auto& b = add_peer(named_player("B", 1));
     for (int i = 0; i < 50; ++i) {
-        const pc::datagram d = paquet(f.rec, f.noeud);
-        f.lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(f.rec, f.node);
+        f.link->send(d.data(), d.size());
     }
-    const pc::datagram d = paquet(b.rec, b.noeud);
-    b.lien->send(d.data(), d.size());
+    const pc::datagram d = packet_of(b.rec, b.node);
+    b.link->send(d.data(), d.size());
     std::vector<std::string> pris;
     recoit([&](const joueur& r) { pris.push_back(r.nom); });
     EXPECT_EQ(pris, (std::vector<std::string>{"B", "FLOT", "FLOT"}));
@@ -162,8 +162,8 @@ TEST_F(Transport, TheSendBlockIsNotHandedOverWhileTheDriverHoldsIt) {
 // one, from another node, reach a slot.
 TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
     initipx();
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
-    const pc::datagram bon = paquet(b.rec, b.noeud);
+    auto& b = add_peer(named_player("B", 1));
+    const pc::datagram bon = packet_of(b.rec, b.node);
     struct Cas {
         const char* nom;
         std::function<void(pc::datagram&)> change;
@@ -172,7 +172,7 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
     const Cas cas[] = {
         {"a game packet", [](pc::datagram&) {}, true},
         {"addressed to this node",
-         [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 10); }, true},
+         [](pc::datagram& d) { std::copy(local_node.begin(), local_node.end(), d.begin() + 10); }, true},
         {"one byte short", [](pc::datagram& d) { d.pop_back(); }, false},
         {"one byte long", [](pc::datagram& d) { d.push_back(0); }, false},
         {"empty", [](pc::datagram& d) { d.clear(); }, false},
@@ -181,14 +181,14 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
         {"another network", [](pc::datagram& d) { d[9] = 1; }, false},
         {"addressed to another node", [](pc::datagram& d) { d[15] = 0x42; }, false},
         {"claiming this station's node",
-         [](pc::datagram& d) { std::copy(noeud_local.begin(), noeud_local.end(), d.begin() + 22); }, false},
+         [](pc::datagram& d) { std::copy(local_node.begin(), local_node.end(), d.begin() + 22); }, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         prepecb(0);
         pc::datagram d = bon;
         c.change(d);
-        b.lien->send(d.data(), d.size());
+        b.link->send(d.data(), d.size());
         ipxrelenquishcontrol();
         EXPECT_EQ(recb[0].inuse == 0, c.arrive);
     }
@@ -199,8 +199,8 @@ TEST_F(Transport, TheDriverDropsWhatIsNotAGamePacketForUs) {
 // reaches the next retrace.
 TEST_F(Transport, APacketArrivesAtTheNextPollOfTheBeam) {
     initipx();
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
-    b.emet = false;  // only the packet of the test
+    auto& b = add_peer(named_player("B", 1));
+    b.sends = false;  // only the packet of the test
     constexpr int polls_to_the_last_blanking = 800;
     for (bool to_the_retrace : {false, true}) {
         SCOPED_TRACE(to_the_retrace ? "the poll that reaches the retrace" : "a poll inside the frame");
@@ -210,8 +210,8 @@ TEST_F(Transport, APacketArrivesAtTheNextPollOfTheBeam) {
             for (int i = 0; i < polls_to_the_last_blanking; ++i) inp(0x3DA);
         prepecb(0);
         const std::uint64_t f = pc::frame_count();
-        const pc::datagram d = paquet(b.rec, b.noeud);
-        b.lien->send(d.data(), d.size());
+        const pc::datagram d = packet_of(b.rec, b.node);
+        b.link->send(d.data(), d.size());
         EXPECT_NE(recb[0].inuse, 0);
         EXPECT_EQ(inp(0x3DA) & 0x08, to_the_retrace ? 0x08 : 0x00);
         EXPECT_EQ(recb[0].inuse, 0);
@@ -222,7 +222,7 @@ TEST_F(Transport, APacketArrivesAtTheNextPollOfTheBeam) {
 TEST_F(Transport, ThePacketsOfAWaitArriveAtTheRetrace) {
     initipx();
     prepecb(0);
-    auto& b = ajoute_pair(joueur_nomme("B", 1));
+    auto& b = add_peer(named_player("B", 1));
     (void)b;
     const std::uint64_t f = pc::frame_count();
     while (pc::frame_count() == f) dos::delay(1);  // the peer sends at the retrace

@@ -15,11 +15,11 @@
 
 namespace {
 
-word port_de_test() { return word(20000 + ::getpid() % 20000); }
+word test_port() { return word(20000 + ::getpid() % 20000); }
 
 pc::LanOptions local(int station) {
     pc::LanOptions o;
-    o.port = port_de_test();
+    o.port = test_port();
     o.station = station;
     o.loopback_only = true;
     return o;
@@ -28,24 +28,24 @@ pc::LanOptions local(int station) {
 TEST(LanLink, TheStationsOfOneComputer) {
     auto a = pc::lan_link(local(0));
     auto b = pc::lan_link(local(1));
-    auto autre_a = pc::lan_link(local(0));
+    auto other_a = pc::lan_link(local(0));
     ASSERT_TRUE(a->claim(0x1234));
-    EXPECT_FALSE(autre_a->claim(0x1234)) << "another program of station 0";
+    EXPECT_FALSE(other_a->claim(0x1234)) << "another program of station 0";
     ASSERT_TRUE(b->claim(0x1234)) << "station 1 is another station";
     EXPECT_NE(a->node(), b->node());
     EXPECT_EQ(a->node()[0], 127);
 
-    const pc::datagram d = paquet(joueur_nomme("ALICE", 0), a->node());
+    const pc::datagram d = packet_of(named_player("ALICE", 0), a->node());
     a->send(d.data(), d.size());
-    std::vector<pc::datagram> recu = attend(*b, 1);
-    ASSERT_EQ(recu.size(), 1u);
-    EXPECT_EQ(recu[0], d);
+    std::vector<pc::datagram> received = gather(*b, 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], d);
 
     a->release(0x1234);
-    EXPECT_TRUE(autre_a->claim(0x1234)) << "free again once released";
+    EXPECT_TRUE(other_a->claim(0x1234)) << "free again once released";
     // the program that met the taken station is told how to leave it, at its end
     testing::internal::CaptureStderr();
-    autre_a.reset();
+    other_a.reset();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("station 0 of this computer is taken"), std::string::npos);
 }
 
@@ -55,30 +55,30 @@ TEST(LanLink, APacketMustComeFromItsOwnNode) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     int on = 1;
     ::setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in moi{};
-    moi.sin_family = AF_INET;
-    moi.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&moi), sizeof moi), 0) << std::strerror(errno);
-    socklen_t len = sizeof moi;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&moi), &len);
-    const word p = ntohs(moi.sin_port);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&own), sizeof own), 0) << std::strerror(errno);
+    socklen_t len = sizeof own;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&own), &len);
+    const word p = ntohs(own.sin_port);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(port_de_test());
+    to.sin_port = htons(test_port());
     to.sin_addr.s_addr = htonl(0x7FFFFFFF);
-    const pc::ipx_node vrai{127, 0, 0, 1, byte(p >> 8), byte(p)};
-    const pc::ipx_node faux{127, 0, 0, 1, byte(p >> 8), byte(p + 1)};
-    const pc::datagram bon = paquet(joueur_nomme("VRAI", 0), vrai);
-    const pc::datagram menteur = paquet(joueur_nomme("FAUX", 0), faux);
-    const pc::datagram court(bon.begin(), bon.end() - 1);
-    for (const pc::datagram* d : {&menteur, &court, &bon})
+    const pc::ipx_node right{127, 0, 0, 1, byte(p >> 8), byte(p)};
+    const pc::ipx_node wrong{127, 0, 0, 1, byte(p >> 8), byte(p + 1)};
+    const pc::datagram good = packet_of(named_player("TRUE", 0), right);
+    const pc::datagram liar = packet_of(named_player("FALSE", 0), wrong);
+    const pc::datagram short_packet(good.begin(), good.end() - 1);
+    for (const pc::datagram* d : {&liar, &short_packet, &good})
         ::sendto(s, d->data(), d->size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     ::close(s);
-    std::vector<pc::datagram> recu = attend(*b, 1);
+    std::vector<pc::datagram> received = gather(*b, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    b->receive(recu);
-    ASSERT_EQ(recu.size(), 1u);
-    EXPECT_EQ(recu[0], bon);
+    b->receive(received);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], good);
 }
 
 }  // namespace

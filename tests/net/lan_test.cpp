@@ -10,18 +10,18 @@ TEST_F(Lan, FourStationsPlayAMatch) {
     const std::string dir = CAPTURES_DIR;
     match(4, 16.5, "four stations", 0, true,
           {"--shot=" + std::to_string(frame(15.5)) + ":" + dir + "/brumnet_match4.png", "", "",
-           "--shot=" + std::to_string(frame(nom_a(3) + 0.6)) + ":" + dir + "/brumnet_lobby4.png"});
+           "--shot=" + std::to_string(frame(name_time(3) + 0.6)) + ":" + dir + "/brumnet_lobby4.png"});
 }
 
 TEST_F(Lan, TwoStationsWithAFifthOfThePacketsLost) {
     // the second player's one record of the search may be lost: the first
     // then learns of it from its match records, the time of two fades later
-    retard = 2.5;
+    match_delay_s = 2.5;
     match(2, 14.0, "two stations, 20% loss", 20, false);
 }
 
 TEST_F(Lan, TwoStationsUnderAFloodOfJunk) {
-    inonde(ordinateur("inondeur", 200), en_match(1) - 0.5, 11.5 - en_match(1));
+    flood(add_computer("flooder", 200), in_match(1) - 0.5, 11.5 - in_match(1));
     // the junk's game packets take receive slots too: fewer records arrive,
     // but the frames keep their pace
     match(2, 11.5, "two stations under a junk flood", 0, false);
@@ -43,20 +43,20 @@ protected:
         }
         const int p = 21300 + ::getpid() % 600;
         tunnel = "127.0.0.1:" + std::to_string(p);
-        const fs::path conf = dossier / "dosbox.conf";
+        const fs::path conf = folder / "dosbox.conf";
         std::ofstream(conf) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[ipx]\nipx=true\n"
                                "[autoexec]\nipxnet startserver "
                             << p << "\n";
-        dosbox = demarre(dossier / "dosbox.out", {"dosbox", "-conf", conf.string()},
-                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        dosbox = spawn(folder / "dosbox.out", {"dosbox", "-conf", conf.string()},
+                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         // up once it answers a registration
         pc::TunnelOptions o;
         o.host = "127.0.0.1";
         o.port = word(p);
-        std::string pourquoi;
-        bool pret = false;
-        for (int i = 0; i < 5 && !pret; ++i) pret = pc::tunnel_link(o)->start(pourquoi);
-        ASSERT_TRUE(pret) << "dosbox's tunnel server: " << pourquoi;
+        std::string why;
+        bool ready = false;
+        for (int i = 0; i < 5 && !ready; ++i) ready = pc::tunnel_link(o)->start(why);
+        ASSERT_TRUE(ready) << "dosbox's tunnel server: " << why;
     }
     void TearDown() override {
         Stations::TearDown();
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TunnelDosbox, TwoStationsPlayAMatchThroughTheServer) {
     match(2, 11.5, "two stations through dosbox's tunnel server");
-    EXPECT_EQ(entendus_du_lan.load(), 0) << "the local network's stations do not see them";
+    EXPECT_EQ(heard_from_lan.load(), 0) << "the local network's stations do not see them";
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST_F(TunnelDosbox, TwoStationsPlayAMatchThroughTheServer) {
 namespace {
 
 // Two windows on one computer, each its own station, on a virtual X server.
-class Fenetres : public Stations {
+class Windows : public Stations {
 protected:
     pid_t xvfb = -1;
     void SetUp() override {
@@ -85,18 +85,18 @@ protected:
         if (!sh("command -v Xvfb")) {
             GTEST_SKIP() << "no Xvfb here (apt-get install xvfb): the windows are not opened";
         }
-        port_local = 24000 + ::getpid() % 8000;
+        local_port = 24000 + ::getpid() % 8000;
         // the first free display, whose number Xvfb writes once it is ready
-        int numero[2];
-        ASSERT_EQ(::pipe(numero), 0);
-        xvfb = demarre(dossier / "xvfb.out", {"Xvfb", "-displayfd", std::to_string(numero[1]), "-screen", "0",
-                                              "1280x1024x24", "-nolisten", "tcp"});
-        ::close(numero[1]);
-        char lu[16] = {};
-        const ssize_t n = ::read(numero[0], lu, sizeof lu - 1);
-        ::close(numero[0]);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        xvfb = spawn(folder / "xvfb.out", {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                           "-nolisten", "tcp"});
+        ::close(fds[1]);
+        char read_back[16] = {};
+        const ssize_t n = ::read(fds[0], read_back, sizeof read_back - 1);
+        ::close(fds[0]);
         ASSERT_GT(n, 0) << "Xvfb did not start";
-        ecran = ":" + std::string(lu, std::strcspn(lu, "\n"));
+        display = ":" + std::string(read_back, std::strcspn(read_back, "\n"));
     }
     void TearDown() override {
         Stations::TearDown();
@@ -107,14 +107,14 @@ protected:
     }
 };
 
-TEST_F(Fenetres, TwoWindowsOnOneComputerPlayAMatch) {
+TEST_F(Windows, TwoWindowsOnOneComputerPlayAMatch) {
     ips_min = 40;
     // On a busy computer one window may open a second or two after the
     // other. The first one's match then starts late by as much, and the
     // second one's keys come that much later than the first one's: the keys
     // wait, and the shooting lasts long enough for both to be up together.
-    retard = 2.5;
-    match(2, 13.5 + retard, "two windows on one computer");
+    match_delay_s = 2.5;
+    match(2, 13.5 + match_delay_s, "two windows on one computer");
 }
 
 }  // namespace

@@ -7,154 +7,154 @@
 
 namespace {
 
-using Lobby = Reseau;
+using Lobby = OnNetwork;
 
-std::string nom_de(const joueur& j) { return std::string(j.nom, strnlen(j.nom, sizeof j.nom)); }
+std::string name_of(const joueur& j) { return std::string(j.nom, strnlen(j.nom, sizeof j.nom)); }
 
 TEST_F(Lobby, AlonePlayerZeroBroadcastsFromItsFirstSecondUntilAKeyEndsIt) {
-    entree_partie("SOLO");
-    a_chaque_image = [](std::uint64_t f) {
+    join_game("SOLO");
+    on_every_frame = [](std::uint64_t f) {
         if (f == 900 || f == 960) pc::key_push(' ', 0x39);
     };
-    EXPECT_EQ(lance(), 1);
-    ASSERT_GT(envois.size(), 100u);
-    for (const Envoi& e : envois) {
-        EXPECT_EQ(nom_de(e.rec), "SOLO");
+    EXPECT_EQ(run_program(), 1);
+    ASSERT_GT(sent.size(), 100u);
+    for (const Sent& e : sent) {
+        EXPECT_EQ(name_of(e.rec), "SOLO");
         EXPECT_EQ(e.rec.num_joueur, 0);
         EXPECT_EQ(e.rec.present, 1);
     }
     // one record a frame from the first change of the clock's second on
-    for (std::size_t i = 1; i < envois.size(); ++i) EXPECT_EQ(envois[i].image, envois[i - 1].image + 1);
-    EXPECT_LE(envois.back().image, 900u);
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].frame, sent[i - 1].frame + 1);
+    EXPECT_LE(sent.back().frame, 900u);
     EXPECT_EQ(nbplayer, 1);
 }
 
 TEST_F(Lobby, JoiningASearchingPlayerTakesNumberOneAndOpensTheGame) {
-    ajoute_pair(joueur_nomme("ALICE", 0));
-    entree_partie("BOB");
-    limite = 900;
-    EXPECT_EQ(lance(), 124);
+    add_peer(named_player("ALICE", 0));
+    join_game("BOB");
+    frame_limit = 900;
+    EXPECT_EQ(run_program(), 124);
     EXPECT_EQ(nbplayer, 2);
     EXPECT_STREQ(tabnom[0], "BOB");
     EXPECT_STREQ(tabnom[1], "ALICE");
-    ASSERT_FALSE(envois.empty());
-    EXPECT_EQ(envois.front().rec.num_joueur, 1);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().rec.num_joueur, 1);
     EXPECT_FALSE(match().empty()) << "the game opened";
 }
 
 TEST_F(Lobby, APlayerOfTheSameNameIsNotCounted) {
-    ajoute_pair(joueur_nomme("BOB", 0));
-    entree_partie("BOB");
-    limite = 900;
-    EXPECT_EQ(lance(), 124);
+    add_peer(named_player("BOB", 0));
+    join_game("BOB");
+    frame_limit = 900;
+    EXPECT_EQ(run_program(), 124);
     EXPECT_EQ(nbplayer, 1);
     EXPECT_TRUE(match().empty());
-    ASSERT_FALSE(envois.empty());
-    EXPECT_EQ(envois.back().rec.num_joueur, 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().rec.num_joueur, 0);
 }
 
 // Four others: the fifth name refuses the game, unstored; the refused player
 // has broadcast once with its number 4.
 TEST_F(Lobby, AFifthPlayerIsRefused) {
-    const char* noms[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) ajoute_pair(joueur_nomme(noms[i], byte(i)));
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) add_peer(named_player(names[i], byte(i)));
     // two by two, so that no one's record is always the fourth to come
-    a_chaque_image = [this](std::uint64_t f) {
-        for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i].emet = (f + i) % 2 == 0;
+    on_every_frame = [this](std::uint64_t f) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i].sends = (f + i) % 2 == 0;
     };
-    entree_partie("E");
-    EXPECT_EQ(lance(), 1);
+    join_game("E");
+    EXPECT_EQ(run_program(), 1);
     EXPECT_EQ(nbplayer, 5);
-    std::set<std::string> connus;
-    for (const char* n : tabnom) connus.insert(n);
-    EXPECT_EQ(connus.size(), 4u);
-    EXPECT_EQ(connus.count("E"), 1u);
-    ASSERT_EQ(envois.size(), 1u);
-    EXPECT_EQ(envois[0].rec.num_joueur, 4);
+    std::set<std::string> known;
+    for (const char* n : tabnom) known.insert(n);
+    EXPECT_EQ(known.size(), 4u);
+    EXPECT_EQ(known.count("E"), 1u);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rec.num_joueur, 4);
     EXPECT_TRUE(match().empty());
 }
 
 TEST_F(Lobby, ARecordNoPlayerSendsNamesNobody) {
-    const struct { byte num, typspr, position; } cas[] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 7}, {255, 255, 255}};
-    for (const auto& c : cas) {
+    const struct { byte num, typspr, position; } cases[] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 7}, {255, 255, 255}};
+    for (const auto& c : cases) {
         SetUp();
-        clavier.clear();
-        envois.clear();
-        ajoute_pair(joueur_nomme("JUNK", c.num, c.typspr, c.position));
-        entree_partie("BOB");
-        limite = 600;
-        EXPECT_EQ(lance(), 124);
+        typed.clear();
+        sent.clear();
+        add_peer(named_player("JUNK", c.num, c.typspr, c.position));
+        join_game("BOB");
+        frame_limit = 600;
+        EXPECT_EQ(run_program(), 124);
         EXPECT_EQ(nbplayer, 1);
         pairs.clear();
     }
 }
 
 TEST_F(Lobby, ANameWithoutItsEndIsReadAsThirteenCharacters) {
-    joueur j = joueur_nomme("", 0);
+    joueur j = named_player("", 0);
     std::memset(j.nom, 'X', sizeof j.nom);
-    ajoute_pair(j);
-    entree_partie("BOB");
-    limite = 900;
-    lance();
+    add_peer(j);
+    join_game("BOB");
+    frame_limit = 900;
+    run_program();
     EXPECT_EQ(nbplayer, 2);
     EXPECT_EQ(std::string(tabnom[1]), std::string(13, 'X'));
 }
 
-struct Saisie {
-    const char* nom;
-    std::vector<std::pair<byte, byte>> touches;  // after the start-up key
-    std::vector<byte> attendu;                   // the name's bytes up to its end
+struct NameEntry {
+    const char* name;
+    std::vector<std::pair<byte, byte>> keys;  // after the start-up key
+    std::vector<byte> expected;               // the name's bytes up to its end
 };
 
 TEST_F(Lobby, TheNameEditor) {
-    auto texte = [](const std::string& s) {
+    auto keys_of = [](const std::string& s) {
         std::vector<std::pair<byte, byte>> t;
         for (char c : s) t.push_back({byte(c), 0});
         return t;
     };
-    auto octets = [](const std::string& s) { return std::vector<byte>(s.begin(), s.end()); };
-    std::vector<Saisie> cas = {
-        {"lower case stored upper case", texte("bob\r"), octets("BOB")},
-        {"Backspace on an empty name does nothing", texte("\b\bA\b\bZ\r"), octets("Z")},
-        {"a fourteenth character is ignored", texte("ABCDEFGHIJKLMNOP\r"), octets("ABCDEFGHIJKLM")},
-        {"Backspace takes the last character back", texte("ABC\bD\r"), octets("ABD")},
+    auto bytes_of = [](const std::string& s) { return std::vector<byte>(s.begin(), s.end()); };
+    std::vector<NameEntry> cases = {
+        {"lower case stored upper case", keys_of("bob\r"), bytes_of("BOB")},
+        {"Backspace on an empty name does nothing", keys_of("\b\bA\b\bZ\r"), bytes_of("Z")},
+        {"a fourteenth character is ignored", keys_of("ABCDEFGHIJKLMNOP\r"), bytes_of("ABCDEFGHIJKLM")},
+        {"Backspace takes the last character back", keys_of("ABC\bD\r"), bytes_of("ABD")},
         {"an extended key is stored as 0 and its scan code",
          {{'A', 0}, {0, 0x48}, {'B', 0}, {13, 0}},
          {'A', 0, 0x48, 'B'}},
     };
-    for (const Saisie& c : cas) {
-        SCOPED_TRACE(c.nom);
+    for (const NameEntry& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
-        envois.clear();
-        clavier.clear();
-        clavier.push_back({' ', 0x39});
-        clavier.insert(clavier.end(), c.touches.begin(), c.touches.end());
-        clavier.push_back({13, 0x1C});  // the animal
-        limite = 600;
-        lance();
-        ASSERT_FALSE(envois.empty());
-        const joueur& r = envois.back().rec;
-        std::vector<byte> nom(r.nom, r.nom + c.attendu.size());
-        EXPECT_EQ(nom, c.attendu);
-        EXPECT_EQ(r.nom[c.attendu.size()], 0) << "ends after it";
+        sent.clear();
+        typed.clear();
+        typed.push_back({' ', 0x39});
+        typed.insert(typed.end(), c.keys.begin(), c.keys.end());
+        typed.push_back({13, 0x1C});  // the animal
+        frame_limit = 600;
+        run_program();
+        ASSERT_FALSE(sent.empty());
+        const joueur& r = sent.back().rec;
+        std::vector<byte> name(r.nom, r.nom + c.expected.size());
+        EXPECT_EQ(name, c.expected);
+        EXPECT_EQ(r.nom[c.expected.size()], 0) << "ends after it";
     }
 }
 
 TEST_F(Lobby, SpaceTurnsTheAnimalsAndEscapeTakesOneAsEnterDoes) {
     const struct {
-        const char* touches;
+        const char* keys;
         byte typspr;
-    } cas[] = {{"\r", 0}, {" \r", 1}, {"  \x1b", 2}, {"    \r", 0}};
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.touches);
+    } cases[] = {{"\r", 0}, {" \r", 1}, {"  \x1b", 2}, {"    \r", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
         SetUp();
-        envois.clear();
-        clavier.clear();
-        tape(std::string(" N\r") + c.touches);
-        limite = 400;
-        EXPECT_EQ(lance(), 124) << "still searching";
-        ASSERT_FALSE(envois.empty());
-        EXPECT_EQ(envois.back().rec.typspr, c.typspr);
+        sent.clear();
+        typed.clear();
+        type_keys(std::string(" N\r") + c.keys);
+        frame_limit = 400;
+        EXPECT_EQ(run_program(), 124) << "still searching";
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().rec.typspr, c.typspr);
     }
 }
 

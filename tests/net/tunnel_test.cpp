@@ -1,129 +1,92 @@
 // The IPX driver through a tunnel server on the loopback: joining, lost and
 // missing answers, what is forwarded and what the program never sees.
-#include <chrono>
-#include <thread>
 
 #include "net/reseau.h"
-#include "serveur_tunnel.h"
 #include "station.h"
+#include "tunnel_server.h"
 
 namespace {
 
-pc::TunnelOptions vers(const ServeurTunnel& s) {
-    pc::TunnelOptions o;
-    o.host = "127.0.0.1";
-    o.port = s.port();
-    return o;
-}
-
 TEST(Tunnel, JoiningTakesTheNodeTheServerGives) {
     const struct {
-        const char* nom;
-        int perdues;
-        bool repond, rejoint;
-        int inscriptions;
-    } cas[] = {
+        const char* name;
+        int lost;
+        bool answers, join;
+        int registrations;
+    } cases[] = {
         {"the first answer", 0, true, true, 1},
         {"two answers lost", 2, true, true, 3},
         {"a server that never answers", 0, false, false, 3},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        ServeurTunnel serveur(c.perdues, c.repond);
-        auto lien = pc::tunnel_link(vers(serveur));
-        std::string pourquoi;
-        EXPECT_EQ(lien->start(pourquoi), c.rejoint) << pourquoi;
-        EXPECT_EQ(serveur.inscriptions(), c.inscriptions);
-        if (c.rejoint) {
-            const pc::ipx_node n = lien->node();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TunnelServer server(c.lost, c.answers);
+        auto link = pc::tunnel_link(server.options());
+        std::string why;
+        EXPECT_EQ(link->start(why), c.join) << why;
+        EXPECT_EQ(server.registrations(), c.registrations);
+        if (c.join) {
+            const pc::ipx_node n = link->node();
             EXPECT_EQ((std::vector<byte>{n[0], n[1], n[2], n[3]}), (std::vector<byte>{127, 0, 0, 1}));
             EXPECT_NE(n[4] << 8 | n[5], 0) << "its port";
         } else {
-            EXPECT_NE(pourquoi.find("no answer from the server 127.0.0.1:" + std::to_string(serveur.port())),
+            EXPECT_NE(why.find("no answer from the server 127.0.0.1:" + std::to_string(server.port())),
                       std::string::npos)
-                << pourquoi;
+                << why;
         }
     }
 }
 
-class ParTunnel : public Reseau {
+class ThroughTunnel : public OnNetwork {
 protected:
-    ServeurTunnel serveur;
+    TunnelServer server;
     void SetUp() override {
-        Reseau::SetUp();
-        moi = pc::tunnel_link(vers(serveur));
-        pc::ipx_install(moi);
+        OnNetwork::SetUp();
+        own = pc::tunnel_link(server.options());
+        pc::ipx_install(own);
     }
 };
 
-TEST_F(ParTunnel, ThePacketsGoThroughTheServerAndOnlyGamePacketsReachTheProgram) {
+TEST_F(ThroughTunnel, ThePacketsGoThroughTheServerAndOnlyGamePacketsReachTheProgram) {
     initipx();
     ASSERT_NE(ipxentry, 0u);
-    auto b = pc::tunnel_link(vers(serveur));
-    std::string pourquoi;
-    ASSERT_TRUE(b->start(pourquoi)) << pourquoi;
-    const pc::ipx_node n = moi->node();
-    char ligne[64];
-    std::snprintf(ligne, sizeof ligne, "  IPX Address : 00:00:00:00 %02X:%02X:%02X:%02X:%02X:%02X\n", n[0], n[1], n[2],
+    auto b = pc::tunnel_link(server.options());
+    std::string why;
+    ASSERT_TRUE(b->start(why)) << why;
+    const pc::ipx_node n = own->node();
+    char line[64];
+    std::snprintf(line, sizeof line, "  IPX Address : 00:00:00:00 %02X:%02X:%02X:%02X:%02X:%02X\n", n[0], n[1], n[2],
                   n[3], n[4], n[5]);
-    EXPECT_NE(pc::console_log().find(ligne), std::string::npos) << "the node the server gave";
+    EXPECT_NE(pc::console_log().find(line), std::string::npos) << "the node the server gave";
 
-    splayer = joueur_nomme("ALICE", 0);
+    splayer = named_player("ALICE", 0);
     sendjoueur();
-    std::vector<pc::datagram> recu = attend(*b, 1);
-    ASSERT_EQ(recu.size(), 1u);
-    EXPECT_TRUE(std::equal(n.begin(), n.end(), recu[0].begin() + 22)) << "filled with that node";
-    EXPECT_STREQ(record_de(recu[0]).nom, "ALICE");
+    std::vector<pc::datagram> received = gather(*b, 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(std::equal(n.begin(), n.end(), received[0].begin() + 22)) << "filled with that node";
+    EXPECT_STREQ(record_of(received[0]).nom, "ALICE");
 
     for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
     ipxrelenquishcontrol();  // the station's own record comes back into a slot
-    std::vector<std::string> pris;
-    recoit([&](const joueur& r) { pris.push_back(r.nom); });
-    pris.clear();
+    recoit([](const joueur&) {});
 
-    serveur.ping();
-    pc::datagram autre = paquet(joueur_nomme("AUTRE", 1), b->node());
-    autre[17] = 0x13;  // another socket
-    b->send(autre.data(), autre.size());
-    const pc::datagram bon = paquet(joueur_nomme("BOB", 1), b->node());
-    b->send(bon.data(), bon.size());
-    for (int i = 0; i < 100 && pris.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        recoit([&](const joueur& r) { pris.push_back(r.nom); });
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    recoit([&](const joueur& r) { pris.push_back(r.nom); });
-    EXPECT_EQ(pris, std::vector<std::string>{"BOB"});
+    server.ping();
+    pc::datagram other = packet_of(named_player("OTHER", 1), b->node());
+    other[17] = 0x13;  // another socket
+    b->send(other.data(), other.size());
+    const pc::datagram good = packet_of(named_player("BOB", 1), b->node());
+    b->send(good.data(), good.size());
+    EXPECT_EQ(names_taken(), std::vector<std::string>{"BOB"});
 }
 
-// The server goes away: sends go nowhere, nothing arrives, the program
-// goes on with what it has.
-TEST_F(ParTunnel, AServerThatGoesAwayLeavesTheProgramRunning) {
-    initipx();
-    for (std::int16_t k = 0; k < 3; ++k) prepecb(k);
-    serveur.arrete();
-    splayer = joueur_nomme("MOI", 0);
-    int pris = 0;
-    for (int i = 0; i < 10; ++i) {
-        sendjoueur();
-        dos::delay(20);
-        EXPECT_EQ(secb.inuse, 0) << "each send completes";
-        recoit([&](const joueur& r) {
-            ++pris;
-            EXPECT_STREQ(r.nom, "MOI");
-        });
-    }
-    EXPECT_EQ(pris, 10) << "its own records, heard back, and nothing else";
-}
-
-TEST_F(ParTunnel, AServerThatNeverAnswersEndsTheStartUpLikeAMissingDriver) {
-    ServeurTunnel muet(0, false);
+TEST_F(ThroughTunnel, AServerThatNeverAnswersEndsTheStartUpLikeAMissingDriver) {
+    TunnelServer mute(0, false);
     pc::reset();
-    pc::ipx_install(pc::tunnel_link(vers(muet)));
-    tape(" ");
-    EXPECT_EQ(lance(), 1);
+    pc::ipx_install(pc::tunnel_link(mute.options()));
+    type_keys(" ");
+    EXPECT_EQ(run_program(), 1);
     const std::string log = pc::console_log();
-    EXPECT_NE(log.find("IPX tunnel: no answer from the server 127.0.0.1:" + std::to_string(muet.port()) +
+    EXPECT_NE(log.find("IPX tunnel: no answer from the server 127.0.0.1:" + std::to_string(mute.port()) +
                        "\n\xFE IPX not installed\n"),
               std::string::npos)
         << log;

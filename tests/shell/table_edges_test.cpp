@@ -9,7 +9,7 @@ namespace {
 
 // Every place's name fills its 40 bytes with a letter of its own, with no
 // terminator; the scores are those of no letter.
-highscore pleine() {
+highscore full_table() {
     highscore h{};
     for (int i = 0; i < 10; ++i) {
         std::memset(h.hs[i].nom, 'a' + i, sizeof h.hs[i].nom);
@@ -21,19 +21,19 @@ highscore pleine() {
 TEST(HighScoreEdges, NamesFillingTheirFieldsMoveDownCutAt39AndEnded) {
     for (byte b : {byte(0), byte(4), byte(8), byte(9)}) {
         SCOPED_TRACE(int(b));
-        const highscore avant = pleine();
-        highscore h = avant;
+        const highscore before = full_table();
+        highscore h = before;
         shifthighscore(&h, b);
         for (int i = 0; i < 10; ++i) {
             SCOPED_TRACE(i);
             const entree_high_score& e = h.hs[i];
             if (i <= b) {
-                EXPECT_EQ(std::memcmp(&e, &avant.hs[i], sizeof e), 0) << "kept as it was";
+                EXPECT_EQ(std::memcmp(&e, &before.hs[i], sizeof e), 0) << "kept as it was";
                 continue;
             }
             EXPECT_EQ(std::string(e.nom, 39), std::string(39, char('a' + i - 1)));
             EXPECT_EQ(e.nom[39], 0);
-            EXPECT_EQ(e.score, avant.hs[i - 1].score);
+            EXPECT_EQ(e.score, before.hs[i - 1].score);
         }
     }
 }
@@ -54,21 +54,21 @@ TEST_F(HighScoreMusic, TheMusicStopsAfterItsLengthWhileTheScreenWaits) {
     };
     showhighscore();
     const double from = first("highscor")->ms;
-    double premier = -1, dernier = -1;
+    double first_ms = -1, last_ms = -1;
     for (const Seen& s : host.seen) {
         if (s.sound != bit::highscore) continue;
-        if (premier < 0) premier = s.ms;
-        dernier = s.ms;
+        if (first_ms < 0) first_ms = s.ms;
+        last_ms = s.ms;
     }
-    ASSERT_GE(premier, 0) << "the music played";
-    EXPECT_LE(premier, from + 50);
-    EXPECT_NEAR(dernier - premier, 2000, 60) << "once, for its length";
+    ASSERT_GE(first_ms, 0) << "the music played";
+    EXPECT_LE(first_ms, from + 50);
+    EXPECT_NEAR(last_ms - first_ms, 2000, 60) << "once, for its length";
     for (const Seen& s : host.seen) {
-        if (s.ms > premier + 2100) {
-            EXPECT_EQ(s.sound, 0) << s.ms - premier;
+        if (s.ms > first_ms + 2100) {
+            EXPECT_EQ(s.sound, 0) << s.ms - first_ms;
         }
     }
-    EXPECT_GT(host.seen.back().ms - premier, 2900) << "the screen waited on for its key";
+    EXPECT_GT(host.seen.back().ms - first_ms, 2900) << "the screen waited on for its key";
 }
 
 }  // namespace
