@@ -153,7 +153,7 @@ void displayed(std::vector<byte>& indices, int& w, int& h) {
 }
 
 std::array<std::uint32_t, 256> displayed_colours() {
-    bool screen_off = vga.seq[sc_clocking_mode] & 0x20;
+    bool screen_off = vga.sc[sc_clocking_mode] & 0x20;
     std::array<std::uint32_t, 256> colours;
     for (int i = 0; i < 256; ++i) {
         // 6-bit components to 8 bits, the top bits repeated below

@@ -98,7 +98,7 @@ byte latch_for(int p, word addr) {
 
 // Out of line, so that the common write keeps to a few registers.
 [[gnu::noinline]] void write_any_state(word addr, byte value) {
-    byte enabled = vga.seq[sc_map_mask];
+    byte enabled = vga.sc[sc_map_mask];
     word offset = addr;
     if (chain4()) {
         // chain 4: the two low address bits pick the plane
@@ -130,7 +130,7 @@ void in_runs(word dst, word src, dword count, F f) {
 // Before a block form changes the enabled planes.
 template <class F>
 void each_enabled_plane(F f) {
-    const byte enabled = vga.seq[sc_map_mask];
+    const byte enabled = vga.sc[sc_map_mask];
     take_latches(enabled);
     // by the set bits: a test per plane mispredicts as the sprites' planes turn
     for (unsigned left = enabled; left; left &= left - 1) f(vga.planes[std::countr_zero(left)]);
@@ -323,7 +323,7 @@ void pc::decode_access_plan() {
         }
     }
     plan.read_plane = chain4() || (vga.gc[gc_mode] & 0x08) ? Vga::any_state : vga.gc[gc_read_map];
-    plan.write_route = plan.route[vga.seq[sc_map_mask]];
+    plan.write_route = plan.route[vga.sc[sc_map_mask]];
 }
 
 using namespace pc;
@@ -349,7 +349,7 @@ void vmem_write(word addr, byte value) {
         write_any_state(addr, value);
         return;
     }
-    const byte enabled = vga.seq[sc_map_mask];
+    const byte enabled = vga.sc[sc_map_mask];
     take_latches(enabled);
     // the byte stores below may alias the plan
     const Vga::AccessPlan plan = vga.plan;
@@ -433,7 +433,7 @@ void vmem_stosw(word dst, word value, dword count) {
 
 void vmem_pixels_through_latches(const dword* pixels, dword count, byte value) {
     if (count == 0) return;
-    vga.seq_index = sc_map_mask;
+    vga.sc_index = sc_map_mask;
     for (dword i = pixels_on_one_plane(pixels, 0, count, value); i < count;
          i = pixels_on_one_plane(pixels, i + 1, count, value)) {
         const word addr = word(pixels[i]);

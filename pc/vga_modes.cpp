@@ -13,7 +13,7 @@ namespace {
 
 struct ModeTable {
     ModeShape shape;
-    byte seq[5];
+    byte sc[5];
     byte crtc[25];
     byte gc[9];
 };
@@ -96,7 +96,7 @@ void load_palette(VideoMode mode) {
 
 void load_registers(const ModeTable& t) {
     vga.shape = t.shape;
-    std::memcpy(vga.seq, t.seq, sizeof vga.seq);
+    std::memcpy(vga.sc, t.sc, sizeof vga.sc);
     std::memcpy(vga.crtc, t.crtc, sizeof vga.crtc);
     std::memcpy(vga.gc, t.gc, sizeof vga.gc);
     decode_access_plan();
@@ -127,7 +127,7 @@ void vga_power_on() {
     std::memset(&vga.planes, 0, sizeof vga.planes);
     std::memset(vga.latch, 0, sizeof vga.latch);
     vga.latch_pending = 0;
-    vga.seq_index = vga.gc_index = vga.crtc_index = 0;
+    vga.sc_index = vga.gc_index = vga.crtc_index = 0;
     load_registers(text_mode);
     std::memset(vga.dac, 0, sizeof vga.dac);
     vga.dac_index = 0;

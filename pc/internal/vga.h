@@ -56,8 +56,8 @@ struct Vga {
     static constexpr byte several_planes = 4;  // a direct write to none or more than one
     static constexpr byte any_state = 5;
 
-    byte seq_index;
-    byte seq[5];
+    byte sc_index;
+    byte sc[5];
     byte gc_index;
     byte gc[9];
     byte crtc_index;
@@ -115,17 +115,17 @@ enum : byte {
 // Sequencer register 02h (bit p enables writes to plane p), the drawing
 // loops' register write: its route only is picked from the plan.
 inline void map_mask_write(byte value) {
-    vga.seq[sc_map_mask] = value & 0x0F;
+    vga.sc[sc_map_mask] = value & 0x0F;
     vga.plan.write_route = vga.plan.route[value & 0x0F];
 }
 // The other Sequencer registers.
-void seq_write_other(byte value);
-// A write to the Sequencer register vga.seq_index.
-inline void seq_write(byte value) {
-    if (vga.seq_index == sc_map_mask) {
+void sc_write_other(byte value);
+// A write to the Sequencer register vga.sc_index.
+inline void sc_write(byte value) {
+    if (vga.sc_index == sc_map_mask) {
         map_mask_write(value);
     } else {
-        seq_write_other(value);
+        sc_write_other(value);
     }
 }
 void gc_write(byte value);
@@ -168,7 +168,7 @@ inline void take_latches(byte planes) {
     }
 }
 
-inline bool chain4() { return vga.seq[sc_memory_mode] & 0x08; }
+inline bool chain4() { return vga.sc[sc_memory_mode] & 0x08; }
 inline byte write_mode() { return vga.gc[gc_mode] & 0x03; }
 
 }  // namespace pc

@@ -39,7 +39,7 @@ const Palette palettes[] = {
     {"screen off",
      [] {
          palette_of([](int i, int c) { return byte((i + c) & 0x3F); });
-         seq(0x01, 0x21);
+         sc(0x01, 0x21);
      }},
 };
 

@@ -7,7 +7,7 @@
 
 namespace vga_steps {
 
-inline void seq(byte index, byte value) { outpw(0x3C4, word(value << 8 | index)); }
+inline void sc(byte index, byte value) { outpw(0x3C4, word(value << 8 | index)); }
 inline void gc(byte index, byte value) { outpw(0x3CE, word(value << 8 | index)); }
 inline void crtc(byte index, byte value) { outpw(0x3D4, word(value << 8 | index)); }
 inline byte read_crtc(byte index) {
@@ -20,7 +20,7 @@ inline void unchained_13h() {
     set_video_mode(0x13);
     outp(0x3C4, 0x04);
     outp(0x3C5, byte((inp(0x3C5) & ~0x08) | 0x04));
-    seq(0x02, 0x0F);
+    sc(0x02, 0x0F);
     vmem_stosw(0, 0, 65535);
     crtc(0x14, byte(read_crtc(0x14) & ~0x40));
     crtc(0x17, byte(read_crtc(0x17) | 0x40));

@@ -25,7 +25,7 @@ TEST_F(Vga, ModeSetAndUnchainingGiveThePowerOnFourPlaneState) {
 
 TEST_F(Vga, MapMaskSelectsThePlanesAWriteReaches) {
     unchained_13h();
-    seq(0x02, 0x05);
+    sc(0x02, 0x05);
     vmem_write(300, 0xAB);
     EXPECT_EQ(pc::plane(0)[300], 0xAB);
     EXPECT_EQ(pc::plane(1)[300], 0x00);
@@ -38,7 +38,7 @@ TEST_F(Vga, WriteModeOneStoresTheLatchesWhateverTheValue) {
     for (int p = 0; p < 4; ++p) pc::plane(p)[10] = byte(p + 1);
     gc(0x05, 0x41);
     vmem_read(10);
-    seq(0x02, 0x0B);  // not plane 2
+    sc(0x02, 0x0B);  // not plane 2
     vmem_write(2000, 0xEE);
     EXPECT_EQ(pc::plane(0)[2000], 1);
     EXPECT_EQ(pc::plane(1)[2000], 2);
@@ -53,7 +53,7 @@ TEST_F(Vga, OrDataRotateCombinesWithTheLatch) {
     };
     for (Case c : {Case{5, 128, 133}, Case{200, 128, 200}, Case{0, 0, 0}}) {
         pc::plane(1)[81] = c.old;
-        seq(0x02, 0x02);
+        sc(0x02, 0x02);
         gc(0x03, 0x10);
         vmem_read(81);
         vmem_write(81, c.col);
@@ -87,7 +87,7 @@ TEST_F(Vga, WritesCombineTheCpuByteLatchAndBitMask) {
     for (const Case& c : cases) {
         pc::plane(1)[500] = 0xAA;
         pc::plane(0)[900] = pc::plane(1)[900] = 0x77;
-        seq(0x02, 0x02);
+        sc(0x02, 0x02);
         gc(0x05, c.mode);
         gc(0x03, c.rotate);
         gc(0x08, c.bit_mask);
@@ -154,13 +154,13 @@ TEST_F(Vga, EveryWriteUnderEveryMapMaskIsTheCards) {
                             // from the plainest state, whose plan writes straight to the planes
                             gc(0x05, 0x40);
                             gc(0x01, 0x00);
-                            if (mask_first) seq(0x02, map_mask);
+                            if (mask_first) sc(0x02, map_mask);
                             gc(0x05, byte(0x40 | mode));
                             gc(0x03, r.rotate);
                             gc(0x08, bit_mask);
                             gc(0x00, r.set_reset);
                             gc(0x01, enable_set_reset);
-                            if (!mask_first) seq(0x02, map_mask);
+                            if (!mask_first) sc(0x02, map_mask);
                             vmem_read(read_at);
                             const byte value = byte(0xC3 ^ n);
                             vmem_write(write_at, value);
@@ -184,7 +184,7 @@ TEST_F(Vga, TheMapMaskByteByByteOrInOneWord) {
         for (bool word_write : {false, true}) {
             for (int p = 0; p < 4; ++p) pc::plane(p)[40] = 0;
             if (word_write) {
-                seq(0x02, mask);
+                sc(0x02, mask);
             } else {
                 outp(0x3C4, 0x02);
                 outp(0x3C5, mask);
@@ -235,7 +235,7 @@ protected:
         all.push_back(inp(0x3C5));
         constexpr word latch_probe = 64000;
         gc(0x05, 0x41);
-        seq(0x02, 0x0F);
+        sc(0x02, 0x0F);
         vmem_write(latch_probe, 0);
         for (int p = 0; p < 4; ++p) all.push_back(pc::plane(p)[latch_probe]);
         return all;
@@ -246,7 +246,7 @@ protected:
             for (int a = 0; a < 65536; ++a) pc::plane(p)[a] = byte(rng() % 4 == 0 ? 0 : rng());
     }
     void apply(const RegisterState& s) {
-        seq(0x02, s.map_mask);
+        sc(0x02, s.map_mask);
         gc(0x05, s.mode);
         gc(0x03, s.rotate);
         gc(0x08, s.bit_mask);
@@ -493,7 +493,7 @@ TEST_F(Vga, PictureThroughTheDacAndScreenOff) {
     int w, h;
     pc::displayed_rgb32(rgb, w, h);
     EXPECT_EQ(rgb[0], 0xFF8200u);
-    seq(0x01, 0x21);
+    sc(0x01, 0x21);
     pc::displayed_rgb32(rgb, w, h);
     EXPECT_EQ(rgb[0], 0u);
 }
@@ -668,7 +668,7 @@ TEST_F(PictureVersion, MovesWithEveryChangeOfWhatIsShown) {
              outp(0x3C8, 3);
              for (byte c : {1, 2, 3}) outp(0x3C9, c);
          }},
-        {"the screen turned off", [] { seq(0x01, 0x21); }},
+        {"the screen turned off", [] { sc(0x01, 0x21); }},
         {"a CRTC register", [] { crtc(0x13, 0x28); }},
         {"a mode set", [] { set_video_mode(0x13); }},
     };
@@ -686,7 +686,7 @@ TEST_F(PictureVersion, StandsStillOverFramesWithoutAChange) {
     for (int i = 0; i < 5; ++i) wait_retrace();
     vmem_read(40);
     gc(0x05, 0x41);  // how writes go: nothing shown changes
-    seq(0x02, 0x03);
+    sc(0x02, 0x03);
     EXPECT_EQ(pc::picture_version(), still);
 }
 
@@ -725,7 +725,7 @@ TEST_F(Latches, HoldTheBytesReadWhateverIsWrittenAfter) {
     const Case cases[] = {
         {"a byte written to one plane",
          [] {
-             seq(0x02, 0x02);
+             sc(0x02, 0x02);
              vmem_write(500, 0x77);
          }},
         {"a block stored",
@@ -744,10 +744,10 @@ TEST_F(Latches, HoldTheBytesReadWhateverIsWrittenAfter) {
     for (const Case& c : cases) {
         unchained_13h();
         for (int p = 0; p < 4; ++p) pc::plane(p)[500] = byte(0x10 + p);
-        seq(0x02, 0x0F);
+        sc(0x02, 0x0F);
         vmem_read(500);
         c.between();
-        seq(0x02, 0x0F);
+        sc(0x02, 0x0F);
         gc(0x05, 0x41);  // write mode 1: the latches themselves
         vmem_write(2000, 0);
         for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::plane(p)[2000], 0x10 + p) << c.what << ", plane " << p;
@@ -770,11 +770,11 @@ TEST_F(Latches, ReadModeOneComparesTheBytesRead) {
 // only, and the planes enabled change with every map mask write.
 TEST_F(Latches, TheMapMaskDecidesWhereSetResetApplies) {
     unchained_13h();
-    seq(0x02, 0x02);
+    sc(0x02, 0x02);
     gc(0x00, 0x0F);  // set/reset: all ones
     gc(0x01, 0x01);  // enabled for plane 0 only
     for (byte mask : {0x01, 0x02, 0x03, 0x0C, 0x01}) {
-        seq(0x02, mask);
+        sc(0x02, mask);
         vmem_write(mask, 0x42);
         for (int p = 0; p < 4; ++p) {
             byte want = !(mask >> p & 1) ? 0 : p == 0 ? 0xFF : 0x42;
