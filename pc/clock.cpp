@@ -1,7 +1,6 @@
 #include "pc/internal/clock.h"
 
 #include "pc/internal/audio_out.h"
-#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"

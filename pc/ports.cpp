@@ -6,7 +6,6 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/ipx.h"
 #include "pc/internal/vga.h"
 
 namespace pc {

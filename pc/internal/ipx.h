@@ -13,12 +13,6 @@ bool ipx_installed();
 // up, after the driver has said why on the text screen.
 bool ipx_installation_check();
 void ipx_entry(REGS* r, SREGS* s);
-// Interrupt time, at every wait of the machine's clock: sends complete and
-// received packets go into the posted listen blocks.
-void ipx_interrupt();
-// True once the link is up: until then an interrupt has nothing to do, and
-// the busy waits skip the call.
-extern bool ipx_running;
 // Power-on: no driver, no socket open.
 void ipx_reset();
 
