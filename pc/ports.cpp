@@ -6,7 +6,7 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 namespace {

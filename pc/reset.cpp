@@ -2,8 +2,8 @@
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
 #include "pc/internal/ipx.h"
-#include "pc/internal/vga.h"
 #include "pc/machine/machine.h"
+#include "pc/vga/vga.h"
 #include "pc/xms.h"
 
 namespace pc {

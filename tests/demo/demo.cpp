@@ -10,7 +10,7 @@
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
-#include "tests/pc/vga_steps.h"
+#include "tests/pc/vga/vga_steps.h"
 
 using namespace vga_steps;
 

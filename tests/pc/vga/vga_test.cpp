@@ -3,9 +3,9 @@
 #include <random>
 
 #include "host/console_font.h"
-#include "machine_fixture.h"
 #include "pc/dos.h"
-#include "pc/internal/text_font.h"
+#include "pc/vga/text_font.h"
+#include "tests/pc/machine_fixture.h"
 
 namespace {
 

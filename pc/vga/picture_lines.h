@@ -1,6 +1,6 @@
 // The common line of the displayed picture (byte addressing, unshifted, not
 // wrapping) straight to 0x00RRGGBB with the processor's vector unit, where
-// it has one that fits; the plain line in vga_display.cpp is the reference
+// it has one that fits; the plain line in display.cpp is the reference
 // it must match to the bit.
 #pragma once
 #include "pc/internal/guard.h"

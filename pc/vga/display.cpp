@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "pc/internal/conventional.h"
-#include "pc/internal/picture_lines.h"
-#include "pc/internal/text_font.h"
-#include "pc/internal/vga.h"
 #include "pc/machine/machine.h"
 #include "pc/regs.h"
+#include "pc/vga/picture_lines.h"
+#include "pc/vga/text_font.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // Sequencer, ports 3C4h (index) / 3C5h (data).
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

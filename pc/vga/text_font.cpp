@@ -1,4 +1,4 @@
-#include "pc/internal/text_font.h"
+#include "pc/vga/text_font.h"
 
 #include <array>
 #include <map>

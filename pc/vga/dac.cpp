@@ -1,7 +1,7 @@
 // The palette DAC: 3C7h sets the entry to read, 3C8h the entry to write,
 // 3C9h moves the components red, green, blue of one entry after the other
 // and then steps to the next entry. Components are 6 bits.
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
-#include "pc/internal/picture_lines.h"
+#include "pc/vga/picture_lines.h"
 
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pc/internal/conventional.h"
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 #include "pc/vmem.h"
 
 namespace pc {

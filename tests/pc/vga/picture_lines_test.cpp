@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "machine_fixture.h"
-#include "pc/internal/picture_lines.h"
+#include "pc/vga/picture_lines.h"
+#include "tests/pc/machine_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "pc/internal/clock.h"
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // Graphics Controller, ports 3CEh (index) / 3CFh (data).
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

@@ -4,8 +4,8 @@
 
 #include "pc/internal/conventional.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/vga.h"
 #include "pc/regs.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 
