@@ -12,6 +12,7 @@ void reset() {
     audio_reset();
     clock_reset();
     memory_reset();
+    arena_reset();
     video_bios_reset();
     vga_power_on();
     ports_reset();

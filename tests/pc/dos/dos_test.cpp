@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "machine_fixture.h"
 #include "pc/dos.h"
 #include "pc/xms.h"
+#include "tests/pc/machine_fixture.h"
 
 namespace {
 
