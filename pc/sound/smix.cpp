@@ -9,9 +9,9 @@
 #include "pc/internal/audio_out.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/mixer.h"
 #include "pc/machine/audio.h"
 #include "pc/regs.h"
+#include "pc/sound/mixer.h"
 
 struct SOUND {
     word handle;  // its extended-memory block

@@ -5,11 +5,11 @@
 
 #include "pc/regs.h"
 #include "pc/smix.h"
-#include "shell_fixture.h"
+#include "tests/pc/sound/sound_machine.h"
 
 namespace {
 
-class Kit : public Shell {
+class Kit : public SoundMachine {
 protected:
     // The card started and mixing, as initsounds leaves it.
     void start_card() {

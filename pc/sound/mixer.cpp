@@ -1,4 +1,4 @@
-#include "pc/internal/mixer.h"
+#include "pc/sound/mixer.h"
 
 #include <algorithm>
 
