@@ -1,7 +1,7 @@
 // Power-on of the whole machine, part by part.
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/ipx.h"
+#include "pc/ipx/driver.h"
 #include "pc/machine/machine.h"
 #include "pc/vga/vga.h"
 #include "pc/xms.h"

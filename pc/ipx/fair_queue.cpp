@@ -1,4 +1,4 @@
-#include "pc/internal/ipx_fair.h"
+#include "pc/ipx/fair_queue.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The IPX driver through a WebSocket relay in a page: the browser's
-// WebSocket, as in pc/ipx_relay.cpp the library's. Its events come while
+// WebSocket, as in pc/ipx/relay.cpp the library's. Its events come while
 // the program yields to the page (at its retraces); start() yields until
 // the relay has answered. The keepalive goes when the driver looks and its
 // time has come.
@@ -8,8 +8,8 @@
 
 #include <set>
 
-#include "pc/internal/ipx_inbox.h"
-#include "pc/internal/ipx_relay_session.h"
+#include "pc/ipx/inbox.h"
+#include "pc/ipx/relay_session.h"
 #include "pc/machine/network.h"
 
 namespace pc {

@@ -19,9 +19,9 @@
 #include <set>
 #include <thread>
 
-#include "pc/internal/ipx_inbox.h"
-#include "pc/internal/ipx_registration.h"
-#include "pc/internal/ipx_relay_session.h"
+#include "pc/ipx/inbox.h"
+#include "pc/ipx/registration.h"
+#include "pc/ipx/relay_session.h"
 #include "pc/machine/network.h"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "pc/internal/ipx_relay_session.h"
+#include "pc/ipx/relay_session.h"
 
 #include <cstdio>
 

@@ -39,6 +39,8 @@
 // that claims this station's node is dropped: this station's own come back
 // inside the driver). Everything else is dropped here, so that nothing a peer
 // sends reaches the program otherwise.
+#include "pc/ipx/driver.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
@@ -52,9 +54,8 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/conventional.h"
-#include "pc/internal/ipx_fair.h"
-#include "pc/internal/ipx_registration.h"
-#include "pc/internal/ipx.h"
+#include "pc/ipx/fair_queue.h"
+#include "pc/ipx/registration.h"
 #include "pc/machine/machine.h"
 #include "pc/machine/network.h"
 

@@ -31,7 +31,7 @@
 #include <cstring>
 #include <map>
 
-#include "pc/internal/ipx_inbox.h"
+#include "pc/ipx/inbox.h"
 #include "pc/machine/network.h"
 
 namespace pc {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/internal/guard.h"
-#include "pc/internal/ipx_fair.h"
+#include "pc/ipx/fair_queue.h"
 #include "pc/machine/network.h"
 
 namespace pc {

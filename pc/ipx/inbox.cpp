@@ -1,4 +1,4 @@
-#include "pc/internal/ipx_inbox.h"
+#include "pc/ipx/inbox.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <set>
 
-#include "pc/internal/ipx_inbox.h"
-#include "pc/internal/ipx_registration.h"
+#include "pc/ipx/inbox.h"
+#include "pc/ipx/registration.h"
 #include "pc/machine/network.h"
 
 namespace pc {

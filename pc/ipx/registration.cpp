@@ -1,4 +1,4 @@
-#include "pc/internal/ipx_registration.h"
+#include "pc/ipx/registration.h"
 
 #include <algorithm>
 #include <cstdio>

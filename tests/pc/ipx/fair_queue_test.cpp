@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "pc/internal/ipx_fair.h"
+#include "pc/ipx/fair_queue.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "pc/internal/guard.h"
-#include "pc/internal/ipx_inbox.h"
-#include "pc/internal/ipx_registration.h"
+#include "pc/ipx/inbox.h"
+#include "pc/ipx/registration.h"
 #include "pc/machine/network.h"
 
 namespace pc {
