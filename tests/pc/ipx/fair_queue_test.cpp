@@ -42,8 +42,8 @@ TEST(FairQueue, APacketWaitsUntilTheNextFrameEnds) {
     const struct {
         std::uint64_t aged_at;
         bool waits;
-    } cas[] = {{5, true}, {6, true}, {7, false}};
-    for (const auto& c : cas) {
+    } cases[] = {{5, true}, {6, true}, {7, false}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.aged_at);
         pc::FairQueue q;
         q.push(from(1), 5);
