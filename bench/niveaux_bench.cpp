@@ -10,8 +10,8 @@
 #include "against_memcpy.h"
 #include "game/scenes.h"
 #include "pc/dos.h"
-#include "pc/internal/picture_lines.h"
 #include "pc/machine/machine.h"
+#include "pc/vga/picture_lines.h"
 #include "pc/xms.h"
 #include "shell/sounds.h"
 

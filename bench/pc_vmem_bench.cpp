@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "against_memcpy.h"
-#include "pc/internal/picture_lines.h"
 #include "pc/machine/machine.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
+#include "pc/vga/picture_lines.h"
 #include "pc/vmem.h"
-#include "tests/pc/vga_steps.h"
+#include "tests/pc/vga/vga_steps.h"
 
 namespace {
 

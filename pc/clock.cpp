@@ -1,10 +1,9 @@
 #include "pc/internal/clock.h"
 
 #include "pc/internal/audio_out.h"
-#include "pc/internal/ipx.h"
-#include "pc/internal/vga.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

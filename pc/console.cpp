@@ -9,10 +9,10 @@
 #include "pc/dos.h"
 #include "pc/internal/conventional.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/vga.h"
 #include "pc/machine/host.h"
 #include "pc/machine/machine.h"
 #include "pc/regs.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 namespace {

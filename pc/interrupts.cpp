@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "pc/internal/devices.h"
-#include "pc/internal/ipx.h"
+#include "pc/ipx/driver.h"
 #include "pc/regs.h"
 #include "pc/xms.h"
 

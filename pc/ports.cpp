@@ -6,8 +6,7 @@
 #include "pc/dos.h"
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/ipx.h"
-#include "pc/internal/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 namespace {
@@ -82,8 +81,8 @@ using namespace pc;
 void outp(word port, byte value) {
     switch (port) {
     case 0x21: pic_mask = value; break;
-    case 0x3C4: vga.seq_index = value; break;
-    case 0x3C5: seq_write(value); break;
+    case 0x3C4: vga.sc_index = value; break;
+    case 0x3C5: sc_write(value); break;
     case 0x3CE: vga.gc_index = value; break;
     case 0x3CF: gc_write(value); break;
     case 0x3D4: vga.crtc_index = value; break;
@@ -112,8 +111,8 @@ byte inp(word port) {
     if (port == 0x3DA) return read_status();  // the busy waits: first
     switch (port) {
     case 0x21: return pic_mask;
-    case 0x3C4: return vga.seq_index;
-    case 0x3C5: return vga.seq_index < sizeof vga.seq ? vga.seq[vga.seq_index] : 0xFF;
+    case 0x3C4: return vga.sc_index;
+    case 0x3C5: return vga.sc_index < sizeof vga.sc ? vga.sc[vga.sc_index] : 0xFF;
     case 0x3CE: return vga.gc_index;
     case 0x3CF: return vga.gc_index < sizeof vga.gc ? vga.gc[vga.gc_index] : 0xFF;
     case 0x3D4: return vga.crtc_index;
@@ -131,8 +130,8 @@ byte inp(word port) {
     // the register writes of the drawing loops go straight to their part
     switch (port) {
     case 0x3C4:
-        vga.seq_index = byte(value);
-        seq_write(byte(value >> 8));
+        vga.sc_index = byte(value);
+        sc_write(byte(value >> 8));
         return;
     case 0x3CE:
         vga.gc_index = byte(value);

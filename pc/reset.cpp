@@ -1,9 +1,9 @@
 // Power-on of the whole machine, part by part.
 #include "pc/internal/clock.h"
 #include "pc/internal/devices.h"
-#include "pc/internal/ipx.h"
-#include "pc/internal/vga.h"
+#include "pc/ipx/driver.h"
 #include "pc/machine/machine.h"
+#include "pc/vga/vga.h"
 #include "pc/xms.h"
 
 namespace pc {
@@ -12,6 +12,7 @@ void reset() {
     audio_reset();
     clock_reset();
     memory_reset();
+    arena_reset();
     video_bios_reset();
     vga_power_on();
     ports_reset();

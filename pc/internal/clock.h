@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "pc/internal/guard.h"
-#include "pc/internal/ipx.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
@@ -16,6 +15,13 @@ struct ClockState {
     std::uint64_t frames = 0;
 };
 extern ClockState clock_state;
+
+// The network card's interrupt time (the IPX driver's): sends complete and
+// received packets go into the posted listen blocks.
+void ipx_interrupt();
+// True once the driver's link is up: until then an interrupt has nothing to
+// do, and the busy waits skip the call.
+extern bool ipx_running;
 
 inline std::uint64_t clock_dots() { return clock_state.now; }
 // Every retrace up to 'dot' is delivered (latch, host, audio).

@@ -27,6 +27,9 @@ enum : word {
 };
 
 byte* linear(dword address);
+// Where a pointer into conventional memory lies; one outside it has no far
+// address (std::logic_error).
+dword linear_address(const void* p);
 // Little-endian values at p, as the x86 keeps them.
 inline word peek_word(const byte* p) { return word(p[0] | p[1] << 8); }
 inline dword peek_dword(const byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | dword(p[3]) << 24; }

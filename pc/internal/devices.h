@@ -9,6 +9,7 @@
 namespace pc {
 
 void memory_reset();
+void arena_reset();  // after memory_reset: no block allocated
 void ports_reset();
 void keyboard_reset();
 void mouse_reset();

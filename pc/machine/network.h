@@ -2,12 +2,12 @@
 // machine to carry its packets on. Programs never include this; they reach
 // the driver through 2Fh/7A00h and its far entry point.
 //
-// The driver (pc/ipx.cpp) does everything a DOS IPX driver does with the
-// program's blocks and fragments; a link only moves whole packets. The
-// links: the local network (UDP broadcasts, one packet a datagram), this
-// computer alone (the same on the loopback broadcast only), a tunnel server
-// on the internet, a room of a WebSocket relay, and a virtual network
-// inside one process for deterministic tests.
+// The driver (pc/ipx/driver.cpp) does everything a DOS IPX driver does
+// with the program's blocks and fragments; a link only moves whole
+// packets. The links: the local network (UDP broadcasts, one packet a
+// datagram), this computer alone (the same on the loopback broadcast only),
+// a tunnel server on the internet, a room of a WebSocket relay, and a
+// virtual network inside one process for deterministic tests.
 #pragma once
 #include <array>
 #include <cstdint>

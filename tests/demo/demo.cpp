@@ -10,7 +10,7 @@
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
-#include "tests/pc/vga_steps.h"
+#include "tests/pc/vga/vga_steps.h"
 
 using namespace vga_steps;
 
@@ -62,14 +62,14 @@ void store_picture(word start) {
     gc(0x05, 0x40);
     byte plane_bytes[page_size];
     for (int p = 0; p < 4; ++p) {
-        seq(0x02, byte(1 << p));
+        sc(0x02, byte(1 << p));
         for (int i = 0; i < page_size; ++i) plane_bytes[i] = picture[4 * i + p];
         vmem_store(start, plane_bytes, page_size);
     }
 }
 
 void copy_page(word src, word dst) {
-    seq(0x02, 0x0F);
+    sc(0x02, 0x0F);
     gc(0x05, 0x41);
     vmem_movsb(dst, src, page_size);
     gc(0x05, 0x40);
@@ -78,7 +78,7 @@ void copy_page(word src, word dst) {
 // A 16 by 16 cross-hair with a transparent surround, clipped at the edges.
 void draw_cursor(word page, int cx, int cy) {
     for (int p = 0; p < 4; ++p) {
-        seq(0x02, byte(1 << p));
+        sc(0x02, byte(1 << p));
         for (int y = cy - 8; y < cy + 8; ++y) {
             if (y < 0 || y >= 200) continue;
             byte row[80] = {};
@@ -98,7 +98,7 @@ void draw_cursor(word page, int cx, int cy) {
 void draw_square(word page, int sx, int sy, byte col) {
     for (int y = sy; y < sy + 12; ++y)
         for (int x = sx; x < sx + 12; ++x) {
-            seq(0x02, byte(1 << (x & 3)));
+            sc(0x02, byte(1 << (x & 3)));
             vmem_write(word(page + 80 * y + x / 4), col);
         }
 }

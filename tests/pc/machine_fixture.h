@@ -6,7 +6,7 @@
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vmem.h"
-#include "vga_steps.h"
+#include "vga/vga_steps.h"
 
 using namespace vga_steps;
 

@@ -1,6 +1,7 @@
 // A program file reaching into the machine's internals: it must not compile
-// with the programs' flags (the test pc.internals_refused_to_programs).
+// with the programs' flags, whichever internal header it names
+// (INTERNAL_HEADER, one test pc.internals_refused_to_programs.* each).
 #include "pc/dos.h"
-#include "pc/internal/vga.h"
+#include INTERNAL_HEADER
 
 int main() { return 0; }
