@@ -1,4 +1,4 @@
-// The tests' WebSocket relay (relais.py) as a process of its own, on a free
+// The tests' WebSocket relay (relay.py) as a process of its own, on a free
 // port of the loopback; it ends when it is destroyed or told to go away.
 #pragma once
 #include <signal.h>
