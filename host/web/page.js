@@ -65,19 +65,30 @@
     at.fx = fx, at.fy = fy;
     Module._web_pointer(fx, fy, buttons);
   };
+  // A second finger on the picture is the right button, held until every
+  // finger has lifted, where the pointer was.
+  const fingers = new Set();
+  let twoFingers = false;
   const pointer = e => {
+    if (twoFingers) return;
     const r = canvas.getBoundingClientRect();
     pointTo((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.buttons & 7);
+  };
+  const lifted = e => {
+    fingers.delete(e.pointerId);
+    if (twoFingers && !fingers.size) twoFingers = false, pointTo(at.fx, at.fy, 0);
   };
   canvas.addEventListener('pointerdown', e => {
     canvas.focus();
     try { canvas.setPointerCapture(e.pointerId); } catch (lost) { /* a pointer already gone */ }
+    if (e.pointerType === 'touch') fingers.add(e.pointerId);
+    if (fingers.size > 1 && !twoFingers) twoFingers = true, pointTo(at.fx, at.fy, 2);
     pointer(e);
     e.preventDefault();
   });
-  canvas.addEventListener('pointerup', pointer);
+  canvas.addEventListener('pointerup', e => { pointer(e); lifted(e); });
   canvas.addEventListener('pointermove', pointer);
-  canvas.addEventListener('pointercancel', e => pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }));
+  canvas.addEventListener('pointercancel', e => { pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }); lifted(e); });
   canvas.addEventListener('contextmenu', e => e.preventDefault());
 
   // A key the machine takes: KeyboardEvent.code and the typed character,
@@ -99,10 +110,20 @@
     e.preventDefault();
   });
   for (const type of ['pointerup', 'pointercancel']) right.addEventListener(type, () => pointTo(at.fx, at.fy, 0));
+  // The keys on screen are those the program says it waits for (all of
+  // them until it has said); 'takes' as the machine's pc::Takes, 'keys' the
+  // other characters taken. A name's field closes when the name is done.
+  const typing = document.getElementById('typing');
+  brumelt.prompt = (takes, keys) => {
+    const named = new Set([...keys.toUpperCase()].map(c => c.charCodeAt(0)));
+    for (const button of document.querySelectorAll('#keys button'))
+      button.hidden = !(takes & button.dataset.takes || named.has(Number(button.dataset.ascii)));
+    if (!(takes & 2) && document.activeElement === typing) typing.blur();
+    brumelt.prompted = { takes, keys };
+  };
   // A name through the device's own keyboard: a text field that hands on
   // each change to what it holds as the keys that make it (a phone's
   // keyboard composes and corrects whole words), emptied by Enter.
-  const typing = document.getElementById('typing');
   document.getElementById('type').addEventListener('click', () => typing.focus());
   let handedOn = '';
   typing.addEventListener('input', () => {
