@@ -2,7 +2,7 @@
 """The web page in headless Chromium, served from this machine: the page's
 own input (a click into it, keys past the title, aim and shots) is
 recorded by the page, and the headless host replaying that recording shows
-the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
+the same picture at the same frame; the quick click is a shot, heard through the page's audio, its buffers joined; a hidden
 page stops the clock. A gamepad aims and shoots; a phone-sized touch screen
 plays the game through its fourth level with taps only; the settings stay
 over a reload; the page starts with the network gone and takes a new build whole.
@@ -141,7 +141,22 @@ class Page(PageCase):
         self.assert_fires(lines, press)
         wait_for("the shots' sound in the page's audio",
                  lambda: self.driver.execute_script("return Module.brumelt.soundBlocks > 0"))
-        self.assertEqual(self.driver.execute_script("return Module.brumelt.audioKind"), "AudioWorkletNode")
+        # each buffer starts where the one before ends, never more than two blocks of 512 ahead
+        starts = self.driver.execute_async_script("""
+            const done = arguments[0], starts = [], start = AudioBufferSourceNode.prototype.start;
+            const gaps = Module.brumelt.soundGaps;
+            AudioBufferSourceNode.prototype.start = function (when) {
+                const rate = this.context.sampleRate;
+                starts.push([Math.round(when * rate), this.buffer.length, Math.ceil(this.context.currentTime * rate)]);
+                return start.apply(this, arguments);
+            };
+            setTimeout(() => { AudioBufferSourceNode.prototype.start = start; done([starts, Module.brumelt.soundGaps - gaps]); }, 2000);""")
+        starts, gaps = starts
+        self.assertGreater(len(starts), 60, "buffers at the animation frames")
+        joined = sum(a[0] + a[1] == b[0] for a, b in zip(starts, starts[1:]))
+        self.assertEqual(joined + gaps, len(starts) - 1, "every buffer joins the one before, or a gap was counted")
+        self.assertLessEqual(gaps, 3, "buffers came late")
+        self.assertLessEqual(max(at + n - now for at, n, now in starts), 2 * 512, "the queue ahead of the clock")
 
     def test_3_a_hidden_page_stops_the_clock(self):
         game = self.driver.current_window_handle
