@@ -102,7 +102,8 @@ def share(address, seconds, start):
         after, took = ticks(root), time.monotonic() - began
         core = lambda used: 100 * used / os.sysconf("SC_CLK_TCK") / took
         used = {name: after[name] - before.get(name, 0) for name in after}
-        groups = {group: core(sum(used.get(name, 0) for name in names)) for group, names in THREADS}
+        # the kernel keeps 15 characters of a thread's name
+        groups = {group: core(sum(used.get(name[:15], 0) for name in names)) for group, names in THREADS}
         return core(sum(used.values())), groups
 
 
