@@ -3,12 +3,14 @@
 a canvas: rounds of runs in headless Chromium, one browser each, the game's
 page in its first level (with its sound playing, and without a sound card)
 beside a page that puts a 320 by 200 picture into a canvas of the same size
-on every animation frame. The share of one core is the browser's
-processes' processor time over the seconds measured.
+on every animation frame, alone and with a silent AudioContext running (the
+browser's audio machinery that no page with sound avoids). The share of one
+core is the browser's processes' processor time over the seconds measured.
 
     page_cost.py PAGE_FOLDER [ROUNDS] [SECONDS]
 PAGE_FOLDER is build-web/brumelt (make web). Prints each series' median,
-minimum and maximum and its median over the redraw-only page's."""
+minimum and maximum and its median over the redraw-only page's, then where
+each series' time went, by the browser's threads."""
 import contextlib
 import os
 import statistics
@@ -34,31 +36,62 @@ BARE_PAGE = """<!doctype html>
     requestAnimationFrame(draw);
   };
   requestAnimationFrame(draw);
+  // #silent: an AudioContext at the game's rate looping a buffer of silence, from the first key
+  if (location.hash === '#silent') window.addEventListener('keydown', () => {
+    if (window.audio) return;
+    const audio = window.audio = new AudioContext({ sampleRate: 22050 });
+    const silence = audio.createBufferSource();
+    silence.buffer = audio.createBuffer(1, 22050, 22050);
+    silence.loop = true;
+    silence.connect(audio.destination);
+    silence.start();
+  });
 </script></body></html>
 """
 
+# The browser's threads (their names, digits dropped), grouped for the breakdown.
+THREADS = [("audio", ("AudioOutputDevice", "Realtime AudioWorklet", "AudioWorkerThread", "AudioThread")),
+           ("gamepad polling", ("Gamepad polling",)),
+           ("page's main thread", ("renderer main",)),
+           ("compositing", ("Compositor", "VizCompositorThread"))]
+
+
+def stat(path):
+    """A /proc stat file's name field and its processor time in clock ticks (utime + stime)."""
+    with open(path) as f:
+        raw = f.read()
+    fields = raw.rsplit(")", 1)[1].split()
+    return raw[raw.index("(") + 1:raw.rindex(")")], fields, int(fields[11]) + int(fields[12])
+
 
 def ticks(root):
-    """Processor time in clock ticks of 'root' and every process under it."""
-    children, own = {}, {}
+    """Processor time in clock ticks of 'root' and every process under it, by thread name."""
+    children = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(stat(f"/proc/{pid}/stat")[1][1]), []).append(int(pid))
         except OSError:
             continue  # gone meanwhile
-        children.setdefault(int(fields[1]), []).append(int(pid))
-        own[int(pid)] = int(fields[11]) + int(fields[12])  # utime, stime
-    total, todo = 0, [root]
+    by_name, todo = {}, [root]
     while todo:
         pid = todo.pop()
-        total += own.get(pid, 0)
         todo += children.get(pid, [])
-    return total
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                renderer = "--type=renderer" in f.read()
+            for tid in os.listdir(f"/proc/{pid}/task"):
+                name, _, used = stat(f"/proc/{pid}/task/{tid}/stat")
+                # a main thread bears its program's name
+                name = "renderer main" if renderer and tid == str(pid) else name.rstrip("0123456789")
+                by_name[name] = by_name.get(name, 0) + used
+        except OSError:
+            continue
+    return by_name
 
 
 def share(address, seconds, start):
-    """The browser's share of one core over 'seconds', once 'start' has run in the page."""
+    """The browser's shares of one core over 'seconds', once 'start' has run in the page: in all
+    and by group of threads."""
     with contextlib.ExitStack() as stack:
         driver = browser(stack.callback)
         driver.get(address)
@@ -66,8 +99,12 @@ def share(address, seconds, start):
         root = driver.service.process.pid
         before, began = ticks(root), time.monotonic()
         time.sleep(seconds)
-        used, took = ticks(root) - before, time.monotonic() - began
-        return 100 * used / os.sysconf("SC_CLK_TCK") / took
+        after, took = ticks(root), time.monotonic() - began
+        core = lambda used: 100 * used / os.sysconf("SC_CLK_TCK") / took
+        used = {name: after[name] - before.get(name, 0) for name in after}
+        # the kernel keeps 15 characters of a thread's name
+        groups = {group: core(sum(used.get(name[:15], 0) for name in names)) for group, names in THREADS}
+        return core(sum(used.values())), groups
 
 
 def to_first_level(driver):
@@ -79,6 +116,15 @@ def to_first_level(driver):
     time.sleep(6)  # the title fades out, the menu in
     ActionChains(driver).send_keys("1").perform()
     time.sleep(3)
+
+
+def a_key(driver):
+    from selenium.webdriver.common.action_chains import ActionChains
+    time.sleep(1)
+    ActionChains(driver).send_keys(" ").perform()
+    wait_for("the silent AudioContext", lambda: driver.execute_script(
+        "return window.audio && window.audio.state === 'running'"))
+    time.sleep(1)
 
 
 def with_sound(driver):
@@ -94,19 +140,25 @@ def main():
         with open(os.path.join(bare, "index.html"), "w") as f:
             f.write(BARE_PAGE)
         game = serve(stack.callback, folder)[0] + "index.html"
+        bare = serve(stack.callback, bare)[0] + "index.html"
         series = [("game's page, first level, its sound playing", game, with_sound),
                   ("game's page, first level, no sound card", game + "?arg=--nosound", to_first_level),
-                  ("redraw-only page", serve(stack.callback, bare)[0] + "index.html", lambda d: time.sleep(2))]
+                  ("redraw-only page with a silent AudioContext", bare + "#silent", a_key),
+                  ("redraw-only page", bare, lambda d: time.sleep(2))]
         runs = [[] for _ in series]
         for i in range(pairs):
             for (name, address, start), shares in zip(series, runs):
                 shares.append(share(address, seconds, start))
-            print(f"round {i + 1}: " + ", ".join(f"{r[-1]:.1f}" for r in runs) + " % of a core", flush=True)
-    redraw = statistics.median(runs[-1])
+            print(f"round {i + 1}: " + ", ".join(f"{r[-1][0]:.1f}" for r in runs) + " % of a core", flush=True)
+    redraw = statistics.median(total for total, _ in runs[-1])
     for (name, _, _), shares in zip(series, runs):
-        median = statistics.median(shares)
-        print(f"{name}: median {median:.1f} %, min {min(shares):.1f}, max {max(shares):.1f}, "
+        totals = [total for total, _ in shares]
+        median = statistics.median(totals)
+        print(f"{name}: median {median:.1f} %, min {min(totals):.1f}, max {max(totals):.1f}, "
               f"{median / redraw:.2f} times the redraw-only page's median")
+    print("medians by thread, % of a core: " + ", ".join(group for group, _ in THREADS))
+    for (name, _, _), shares in zip(series, runs):
+        print(f"  {name}: " + ", ".join(f"{statistics.median(g[group] for _, g in shares):.1f}" for group, _ in THREADS))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "game/scenes.h"
 #include "game/son.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 #include "shell/sounds.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 template <class S>
 word partie(S& n, const options& o, long start) {
     long end = start;
+    pc::prompt(pc::right_button);
     while (encore(n.j1, o, start, end)) {
         end = dos::time(nullptr);
         ++n.nbimage;

@@ -6,6 +6,7 @@
 #include "game/hud.h"
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 
 namespace {
 
@@ -90,11 +91,13 @@ void showscoretable(word score) {
         t.h.hs[place].score = score;
         t.editing = place;
         t.message = "VOTRE NOM ?";
+        pc::prompt(pc::a_line, "\x1b");
         entername(alpha, t);
         t.editing = -1;
         t.message = savehighscore(&t.h) ? "" : "TABLE NON ENREGISTREE";
     }
     drawtable(alpha, t);
+    pc::prompt(pc::any_key);
     dos::getch();
     closehighscore();
     for (spritetyp& g : alpha) freesprite(&g);

@@ -6,6 +6,7 @@
 #include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 #include "shell/checks.h"
 
 int brumnet_main(int, char**) {
@@ -25,6 +26,7 @@ int brumnet_main(int, char**) {
     chkmem();
     init_mouse();
     initipx();
+    pc::prompt(pc::any_key);
     dos::getch();
     dos::srand(unsigned(dos::time(nullptr)));
     nivipx(o);

@@ -6,6 +6,7 @@
 #include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 
 std::int16_t nbplayer = 1;
 char tabnom[4][14];
@@ -114,6 +115,7 @@ void initnivipx(byte n) {
 
     // the name; the key that ends the wait is its first character
     putstr(im.alpha, 80, 186, "VEUILLEZ ENTRER VOTRE NOM ");
+    pc::prompt(pc::a_line);
     while (!dos::kbhit()) {}
     copyscreen(page[3], page[0]);
     getstr(im.alpha, 15, 186, splayer.nom);
@@ -124,6 +126,7 @@ void initnivipx(byte n) {
 
     // the animal: Space turns to the next one, Enter or Esc takes it
     int c = 0;
+    pc::prompt(0, " \r\x1b");
     do {
         copyscreen(page[3], vpage);
         putstr(im.alpha, 65, 186, "VEUILLEZ CHOISIR VOTRE ANIMAL");
@@ -141,6 +144,7 @@ void initnivipx(byte n) {
     // the search
     const long start = dos::time(nullptr);
     long end = start;
+    pc::prompt(pc::any_key);  // a key ends the search
     while (!dos::kbhit() && !ok) {
         copyscreen(page[3], vpage);
         const std::int16_t s = sinus[count % 128];

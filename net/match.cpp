@@ -10,6 +10,7 @@
 #include "net/match.h"
 #include "net/reseau.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void nivipx(options o) {
     p13_2_modex(page[3], 16000);
     loadmon(im.monstre, im.decor, nullptr, &im.cache, nullptr, 99);
 
+    pc::prompt(pc::any_key, "\x1b");  // a key ducks or rises, Esc leaves
     while (echap != 27) {
         copyscreen(word(page[3] - 160 * sy), vpage);
         for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,7 @@
 
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 #include "shell/blockfile.h"
 #include "shell/screens.h"
 #include "shell/sounds.h"
@@ -35,6 +36,7 @@ void closehighscore() {
 void showhighscore() {
     if (tablescreen) return tablescreen(0);
     openhighscore("..\\pcx\\highscor.pcx");
+    pc::prompt(pc::any_key);
     dos::getch();
     closehighscore();
 }

@@ -5,6 +5,7 @@
 
 #include "modexlib/modexlib.h"
 #include "pc/dos.h"
+#include "pc/prompt.h"
 #include "pc/regs.h"
 #include "shell/highscore.h"
 #include "shell/sounds.h"
@@ -58,6 +59,7 @@ void farewell() {
 }  // namespace
 
 void intro() {
+    pc::prompt(pc::any_key);
     init_modex();
     loadsounds(5);
     if (dos::kbhit()) return;
@@ -104,6 +106,7 @@ void menu() {
     dos::delay(300);
     int key = 0;
     while (key != escape) {
+        pc::prompt(0, "1ACH\x1b");  // again after each screen it opens
         // Polled without waiting. Kept: extended keys come as 0 and their
         // scan code, each matched on its own (48h, the up arrow, is "H").
         key = dos::kbhit() ? dos::getch() : 0;
@@ -147,6 +150,7 @@ void menu() {
 }
 
 void aide() {
+    pc::prompt(pc::any_key);
     init_modex();
     picture("..\\pcx\\aide2.pcx", page[1]);
     picture("..\\pcx\\aide3.pcx", page[2]);
@@ -165,6 +169,7 @@ void aide() {
 }
 
 void credits() {
+    pc::prompt(pc::any_key);
     clr_buf_kbd();
     init_modex();
     loadsounds(6);

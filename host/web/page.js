@@ -65,19 +65,30 @@
     at.fx = fx, at.fy = fy;
     Module._web_pointer(fx, fy, buttons);
   };
+  // A second finger on the picture is the right button, held until every
+  // finger has lifted, where the pointer was.
+  const fingers = new Set();
+  let twoFingers = false;
   const pointer = e => {
+    if (twoFingers) return;
     const r = canvas.getBoundingClientRect();
     pointTo((e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.buttons & 7);
+  };
+  const lifted = e => {
+    fingers.delete(e.pointerId);
+    if (twoFingers && !fingers.size) twoFingers = false, pointTo(at.fx, at.fy, 0);
   };
   canvas.addEventListener('pointerdown', e => {
     canvas.focus();
     try { canvas.setPointerCapture(e.pointerId); } catch (lost) { /* a pointer already gone */ }
+    if (e.pointerType === 'touch') fingers.add(e.pointerId);
+    if (fingers.size > 1 && !twoFingers) twoFingers = true, pointTo(at.fx, at.fy, 2);
     pointer(e);
     e.preventDefault();
   });
-  canvas.addEventListener('pointerup', pointer);
+  canvas.addEventListener('pointerup', e => { pointer(e); lifted(e); });
   canvas.addEventListener('pointermove', pointer);
-  canvas.addEventListener('pointercancel', e => pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }));
+  canvas.addEventListener('pointercancel', e => { pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0 }); lifted(e); });
   canvas.addEventListener('contextmenu', e => e.preventDefault());
 
   // A key the machine takes: KeyboardEvent.code and the typed character,
@@ -99,10 +110,20 @@
     e.preventDefault();
   });
   for (const type of ['pointerup', 'pointercancel']) right.addEventListener(type, () => pointTo(at.fx, at.fy, 0));
+  // The keys on screen are those the program says it waits for (all of
+  // them until it has said); 'takes' as the machine's pc::Takes, 'keys' the
+  // other characters taken. A name's field closes when the name is done.
+  const typing = document.getElementById('typing');
+  brumelt.prompt = (takes, keys) => {
+    const named = new Set([...keys.toUpperCase()].map(c => c.charCodeAt(0)));
+    for (const button of document.querySelectorAll('#keys button'))
+      button.hidden = !(takes & button.dataset.takes || named.has(Number(button.dataset.ascii)));
+    if (!(takes & 2) && document.activeElement === typing) typing.blur();
+    brumelt.prompted = { takes, keys };
+  };
   // A name through the device's own keyboard: a text field that hands on
   // each change to what it holds as the keys that make it (a phone's
   // keyboard composes and corrects whole words), emptied by Enter.
-  const typing = document.getElementById('typing');
   document.getElementById('type').addEventListener('click', () => typing.focus());
   let handedOn = '';
   typing.addEventListener('input', () => {
@@ -141,13 +162,13 @@
   });
 
   // Sound: the page may only start its audio on the player's first click or
-  // key. An AudioWorklet plays what the machine mixes on the page's thread:
-  // at each animation frame the page sends what the worklet played since, so
-  // two blocks stay queued (a ScriptProcessor's double buffer); a worklet
-  // about to run dry asks for the rest at once. The page's thread wakes for
-  // its frames only. A browser without worklets has the ScriptProcessor
-  // pull blocks itself.
+  // key. At each animation frame the page schedules what the machine mixed
+  // since as a buffer that starts where the one before ends, so two blocks
+  // stay queued (a ScriptProcessor's double buffer). The browser's own audio
+  // thread plays them: an AudioWorklet would add a realtime thread of its
+  // own, the largest share of the sound's cost, for the same samples.
   let audio = null, wanted = null, block = null;
+  brumelt.soundGaps = 0;  // buffers that came late, after a silence
   const pullBlock = samples => {
     Module._web_audio_pull(block, samples);
     const out = new Float32Array(samples);
@@ -156,79 +177,41 @@
     if (loud) brumelt.soundBlocks++;  // blocks that were not silence
     return out;
   };
-  const worklet = `registerProcessor('machine-sound', class extends AudioWorkletProcessor {
-    constructor(options) {
-      super();
-      this.most = options.processorOptions.most;  // more than this after a stall: the oldest go
-      this.queue = [], this.queued = 0, this.offset = 0, this.asked = false;
-      this.port.onmessage = e => {
-        this.queue.push(e.data), this.queued += e.data.length, this.asked = false;
-        while (this.queued > this.most) this.queued -= this.queue[0].length - this.offset, this.queue.shift(), this.offset = 0;
-      };
-    }
-    process(inputs, outputs) {
-      const out = outputs[0][0];
-      let i = 0;
-      while (i < out.length && this.queue.length) {
-        const b = this.queue[0], n = Math.min(out.length - i, b.length - this.offset);
-        out.set(b.subarray(this.offset, this.offset + n), i);
-        i += n, this.offset += n, this.queued -= n;
-        if (this.offset === b.length) this.queue.shift(), this.offset = 0;
-      }
-      out.fill(0, i);
-      if (!this.asked && this.queued < out.length) this.asked = true, this.port.postMessage(this.queued);
-      return true;
-    }
-  });`;
-  const workletNode = async (context, size) => {
-    const url = URL.createObjectURL(new Blob([worklet], { type: 'text/javascript' }));
-    await context.audioWorklet.addModule(url);
-    URL.revokeObjectURL(url);
-    const queued = 2 * size;
-    const node = new AudioWorkletNode(context, 'machine-sound',
-                                      { numberOfInputs: 0, outputChannelCount: [1], processorOptions: { most: 2 * queued } });
-    // sentTo: the audio clock's sample that what was sent reaches
-    let sentTo = 0;
-    const send = (samples, reaches) => {
-      const out = pullBlock(samples);
-      node.port.postMessage(out, [out.buffer]);
-      sentTo = reaches;
-    };
-    const played = () => Math.round(context.currentTime * context.sampleRate);
+  const play = context => {
+    const queued = 2 * wanted.block, rate = context.sampleRate;
+    let next = 0;  // the audio clock's sample where the next buffer starts
     const topUp = () => {
       if (audio !== context) return;  // closed since
-      const due = played() + queued;
-      if (due > sentTo) send(Math.min(16384, due - sentTo), due);
+      const now = Math.ceil(context.currentTime * rate);
+      if (next < now) {  // the first buffer, or a stall: start a little ahead of the clock
+        if (next) brumelt.soundGaps++;
+        next = now + 128;
+      }
+      const samples = Math.min(16384, now + queued - next);
+      if (samples > 0) {
+        const buffer = context.createBuffer(1, samples, rate);
+        buffer.copyToChannel(pullBlock(samples), 0);
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.start(next / rate);
+        next += samples;
+      }
       requestAnimationFrame(topUp);
     };
-    node.port.onmessage = e => {
-      if (audio === context) send(queued - e.data, played() + queued);
-    };
     requestAnimationFrame(topUp);
-    return node;
   };
-  const processorNode = (context, size) => {
-    const node = context.createScriptProcessor(size, 0, 1);
-    node.onaudioprocess = e => e.outputBuffer.getChannelData(0).set(pullBlock(size));
-    return node;
-  };
-  const startAudio = async () => {
+  const startAudio = () => {
     if (audio || !wanted) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     const context = audio = new Context({ sampleRate: wanted.rate });
-    const size = wanted.block;
     block = block || Module._malloc(16384);  // the largest block
     if (document.hidden) context.suspend();
-    const node = context.audioWorklet ? await workletNode(context, size) : processorNode(context, size);
-    brumelt.audioKind = node.constructor.name;
-    node.connect(context.destination);
+    play(context);
   };
   brumelt.audioOpen = (rate, samples) => {
     if (!(window.AudioContext || window.webkitAudioContext)) return false;
-    // a ScriptProcessor takes a power of two from 256 to 16384
-    let size = 256;
-    while (size < samples && size < 16384) size *= 2;
-    wanted = { rate: rate, block: size };
+    wanted = { rate: rate, block: samples };
     return true;
   };
   brumelt.audioClose = () => {

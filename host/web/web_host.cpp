@@ -8,6 +8,7 @@
 #include "host/script.h"
 #include "pc/machine/cp437.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/prompt.h"
 
 namespace host {
 namespace {
@@ -40,6 +41,8 @@ EM_JS(void, page_title, (const char* utf8), { document.title = UTF8ToString(utf8
 EM_JS(bool, page_audio_open, (int rate, int block), { return Module.brumelt.audioOpen(rate, block); });
 
 EM_JS(void, page_audio_close, (), { Module.brumelt.audioClose(); });
+
+EM_JS(void, page_prompt, (unsigned takes, const char* keys), { Module.brumelt.prompt(takes, UTF8ToString(keys)); });
 // clang-format on
 
 // Real time goes on while the machine cannot keep up; past this it does not
@@ -114,8 +117,17 @@ void WebHost::present(std::uint64_t frame) {
     page_draw(rgba_.data(), w, h, double(frame));
 }
 
+// The keys on screen follow what the program says it waits for.
+void WebHost::show_prompt() {
+    const pc::Prompt& now = pc::prompt_now();
+    if (now.changes == prompt_shown_) return;
+    prompt_shown_ = now.changes;
+    page_prompt(now.takes, now.keys.c_str());
+}
+
 void WebHost::retrace(std::uint64_t frame) {
     feed(frame);
+    show_prompt();
     double due = started_ms_ + double(pc::now_ns()) / 1e6;
     double now = emscripten_get_now();
     if (due > now || now - yielded_ms_ > longest_without_yield_ms) {

@@ -41,12 +41,14 @@ public:
 private:
     void feed(std::uint64_t frame);
     void present(std::uint64_t frame);
+    void show_prompt();
     void record_line(const std::string& line);
 
     std::vector<Input> queued_;
     std::vector<std::uint32_t> rgb_, rgb_shown_;
     std::vector<std::uint8_t> rgba_;
     double started_ms_ = 0, yielded_ms_ = 0;
+    std::uint32_t prompt_shown_ = 0;
     pc::AudioPull pull_;
     std::ofstream record_;
     struct {

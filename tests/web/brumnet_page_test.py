@@ -18,7 +18,7 @@ import threading
 import time
 import unittest
 
-from chromium import browser, serve, wait_for
+from chromium import browser, serve, shown_keys, wait_for
 
 SKIPPED = 77
 HZ = 70.086
@@ -164,14 +164,19 @@ class Match(unittest.TestCase):
                 wait_for("the program", lambda: self.driver.execute_script(
                     "return Module.calledRun && Module._web_frame() > 70"))
                 keys = lambda k: ActionChains(self.driver).send_keys(k).perform()
+                # the keys on screen follow what each screen takes
+                takes = lambda what, labels: wait_for(what, lambda: shown_keys(self.driver) == labels, 10)
+                takes("a key after the start-up report", ["a key"])
                 ActionChains(self.driver).move_to_element(canvas).click().perform()
                 keys(" ")
+                takes("the lobby's name", ["Enter", "type a name"])
                 time.sleep(1.5)
                 keys("P")
                 time.sleep(0.3)
                 keys("AGE")
                 time.sleep(0.3)
                 keys("\ue007")  # Enter: the name
+                takes("the animal's keys", ["Space", "Echap", "Enter"])
                 time.sleep(0.5)
                 keys(" ")  # the next animal
                 time.sleep(0.3)
@@ -184,6 +189,7 @@ class Match(unittest.TestCase):
                     raise AssertionError("the page is not in the match; heard: " + ", ".join(
                         f"{n} {len(v)} (sy {v[-1].sy})" for n, v in listener.records.items()) + "; page says: " +
                         self.driver.execute_script("return document.getElementById('console').textContent"))
+                takes("the match's keys", ["a key", "Echap"])
                 time.sleep(0.5)
                 keys(" ")  # up at a free hole
                 w, h = canvas.size["width"], canvas.size["height"]

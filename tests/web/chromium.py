@@ -64,3 +64,9 @@ def browser(on_close, size="1024,800", touch=False):
                                {"width": w, "height": h, "deviceScaleFactor": 3, "mobile": True})
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
     return driver
+
+
+def shown_keys(driver):
+    """The labels of the page's keys on screen that the page shows now, whether or not the panel is out."""
+    return driver.execute_script(
+        "return [...document.querySelectorAll('#keys button')].filter(b => !b.hidden).map(b => b.textContent)")

@@ -2,7 +2,7 @@
 """The web page in headless Chromium, served from this machine: the page's
 own input (a click into it, keys past the title, aim and shots) is
 recorded by the page, and the headless host replaying that recording shows
-the same picture at the same frame; the quick click is a shot, heard through the page's audio; a hidden
+the same picture at the same frame; the quick click is a shot, heard through the page's audio, its buffers joined; a hidden
 page stops the clock. A gamepad aims and shoots; a phone-sized touch screen
 plays the game through its fourth level with taps only; the settings stay
 over a reload; the page starts with the network gone and takes a new build whole.
@@ -18,7 +18,7 @@ import tempfile
 import time
 import unittest
 
-from chromium import browser, serve, wait_for
+from chromium import browser, serve, shown_keys, wait_for
 
 SKIPPED = 77
 page_folder = headless_program = web_sources = None
@@ -141,7 +141,22 @@ class Page(PageCase):
         self.assert_fires(lines, press)
         wait_for("the shots' sound in the page's audio",
                  lambda: self.driver.execute_script("return Module.brumelt.soundBlocks > 0"))
-        self.assertEqual(self.driver.execute_script("return Module.brumelt.audioKind"), "AudioWorkletNode")
+        # each buffer starts where the one before ends, never more than two blocks of 512 ahead
+        starts = self.driver.execute_async_script("""
+            const done = arguments[0], starts = [], start = AudioBufferSourceNode.prototype.start;
+            const gaps = Module.brumelt.soundGaps;
+            AudioBufferSourceNode.prototype.start = function (when) {
+                const rate = this.context.sampleRate;
+                starts.push([Math.round(when * rate), this.buffer.length, Math.ceil(this.context.currentTime * rate)]);
+                return start.apply(this, arguments);
+            };
+            setTimeout(() => { AudioBufferSourceNode.prototype.start = start; done([starts, Module.brumelt.soundGaps - gaps]); }, 2000);""")
+        starts, gaps = starts
+        self.assertGreater(len(starts), 60, "buffers at the animation frames")
+        joined = sum(a[0] + a[1] == b[0] for a, b in zip(starts, starts[1:]))
+        self.assertEqual(joined + gaps, len(starts) - 1, "every buffer joins the one before, or a gap was counted")
+        self.assertLessEqual(gaps, 3, "buffers came late")
+        self.assertLessEqual(max(at + n - now for at, n, now in starts), 2 * 512, "the queue ahead of the clock")
 
     def test_3_a_hidden_page_stops_the_clock(self):
         game = self.driver.current_window_handle
@@ -209,6 +224,13 @@ class Page(PageCase):
         self.assertNotEqual(expected.returncode, 0, "no data is fatal")
         # the start-up checks' code page 437 bullets and accents come out as the terminal's Unicode
         self.assertIn(expected.stdout.decode(), text)
+        # it ended before saying what it waits for: every key stays on offer
+        self.assertEqual(shown_keys(self.driver), ALL_KEYS)
+
+
+# the page's keys on screen, and those each kind of screen takes
+ALL_KEYS = ["a key", "1", "A", "C", "H", "Space", "Echap", "Enter", "type a name", "right button"]
+A_KEY, MENU, LEVEL = ["a key"], ["1", "A", "C", "H", "Echap"], ["right button"]
 
 
 def differing(a, b):
@@ -228,9 +250,14 @@ class TouchPage(PageCase):
     holes = [(0.14, 0.38), (0.27, 0.43), (0.43, 0.37), (0.55, 0.5), (0.74, 0.53), (0.88, 0.48),
              (0.72, 0.67), (0.39, 0.81)]
 
-    def tap(self, x, y):
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    def tap(self, x, y, fingers=1):
+        points = [{"x": x + 40 * i, "y": y, "id": i} for i in range(fingers)]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points})
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def screen_takes(self, keys):
+        """Waits for the keys on screen to be 'keys': what the program now waits for."""
+        wait_for(f"the keys {keys}", lambda: shown_keys(self.driver) == keys, 20)
 
     def tap_on(self, selector, seconds_after):
         x, y = self.driver.execute_script(f"""
@@ -239,10 +266,10 @@ class TouchPage(PageCase):
         self.tap(x, y)
         time.sleep(seconds_after)
 
-    def tap_picture(self, fx, fy):
+    def tap_picture(self, fx, fy, fingers=1):
         left, top, w, h = self.driver.execute_script(
             "const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", self.canvas)
-        self.tap(left + fx * w, top + fy * h)
+        self.tap(left + fx * w, top + fy * h, fingers)
 
     def assert_as_headless(self, script=None):
         """The page's picture now is the headless host's for the page's recording, at the same frame."""
@@ -259,9 +286,14 @@ class TouchPage(PageCase):
     def test_1_taps_reach_the_first_level_score_and_leave_it(self):
         shown = self.driver.execute_script("return getComputedStyle(document.getElementById('keys')).display")
         self.assertNotEqual(shown, "none", "a touch screen shows the keys on screen")
-        self.tap_on("#keys button[data-code=Space]", 6)  # past the title, to the menu
+        self.screen_takes(A_KEY)  # the title
+        self.tap_on("#keys button[data-code=Space]", 0)  # past the title, to the menu
+        self.screen_takes(MENU)
+        time.sleep(1)  # the menu's picture fades in
         type(self).menu = self.picture_now()[3]
-        self.tap_on("#keys button[data-code=Digit1]", 3)
+        self.tap_on("#keys button[data-code=Digit1]", 0)
+        self.screen_takes(LEVEL)
+        time.sleep(1)
         for _ in range(8):
             for fx, fy in self.holes:
                 self.tap_picture(fx, fy)
@@ -279,16 +311,42 @@ class TouchPage(PageCase):
         self.assertGreater(differing(rgb, stayed), 0.5, "the right button leaves the level")
 
     def test_2_taps_play_through_the_fourth_level_and_back_to_the_menu(self):
-        for _ in range(3):  # the second, third and fourth levels
-            self.tap_on("#right", 4)
-        self.tap_on("#keys button[data-code=Space]", 5)  # past the high scores
-        self.tap_on("#keys button[data-code=Space]", 5)  # past the credits
+        time.sleep(1)  # into the second level
+        self.screen_takes(LEVEL)
+        before = self.picture_now()[4]
+        self.tap_picture(0.4, 0.5, fingers=2)  # two fingers: the right button
+        time.sleep(3)
+        added = self.picture_now()[4][len(before):]
+        self.assertIn(" R\n", added, "two fingers are the right button")
+        self.assertTrue(added.splitlines()[-1].endswith(" -"), "released when the fingers lift")
+        for _ in range(2):  # the third and fourth levels
+            self.screen_takes(LEVEL)
+            self.tap_on("#right", 3)
+        for _ in range(2):  # past the high scores, then the credits
+            self.screen_takes(A_KEY)
+            self.tap_on("#keys button[data-code=Space]", 1)
+        self.screen_takes(MENU)
+        time.sleep(1)
         rgb, recorded, frame = self.assert_as_headless()
         self.assertEqual(recorded.count(" R\n"), 4, "each level left with the right button")
         self.assertLess(differing(rgb, self.menu), 0.05, "back at the menu")
 
-    def test_3_the_devices_own_keyboard_types_through_the_text_field(self):
+    def test_3_the_help_takes_a_key_and_leads_back_to_the_menu(self):
+        self.tap_on("#keys button[data-code=KeyA]", 0)
+        self.screen_takes(A_KEY)
+        for _ in range(12):  # a key shows each page, another stops its scroll
+            if shown_keys(self.driver) == MENU:
+                break
+            self.tap_on("#keys button[data-code=Space]", 0.6)
+        self.screen_takes(MENU)
+        time.sleep(1)
+        self.assertLess(differing(self.picture_now()[3], self.menu), 0.05, "back at the menu")
+
+    def test_4_the_devices_own_keyboard_types_through_the_text_field(self):
         from selenium.webdriver.common.keys import Keys
+        # brumelt's page has no name to enter: the page is told it has, as brumnet's lobby tells it
+        self.driver.execute_script("Module.brumelt.prompt(2, '')")
+        self.assertEqual(shown_keys(self.driver), ["Enter", "type a name"])
         self.tap_on("#type", 0.2)
         field = self.driver.switch_to.active_element
         self.assertEqual(field.get_attribute("id"), "typing", "the button opens the device's keyboard")
