@@ -1,5 +1,6 @@
 #include "pc/prompt.h"
 
+#include "pc/internal/devices.h"
 #include "pc/machine/prompt.h"
 
 namespace pc {
@@ -17,5 +18,7 @@ void prompt(unsigned takes, const char* keys) {
 }
 
 const Prompt& prompt_now() { return said; }
+
+void prompt_reset() { said = Prompt{}; }
 
 }  // namespace pc

@@ -23,6 +23,7 @@ void reset() {
     xms_reset();
     sound_kit_reset();
     ipx_reset();
+    prompt_reset();
 }
 
 }  // namespace pc

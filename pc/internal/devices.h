@@ -18,6 +18,7 @@ void console_reset();
 void audio_reset();
 void video_bios_reset();
 void sound_kit_reset();  // card closed, voices free, no resource file
+void prompt_reset();     // the program has said nothing of what it waits for
 
 void video_interrupt(REGS* r, SREGS* s);
 void dos_interrupt(REGS* r);
