@@ -145,6 +145,11 @@ private:
         a.sin_family = AF_INET;
         a.sin_port = htons(o_.port);
         a.sin_addr.s_addr = htonl(INADDR_ANY);
+        // room for a burst while the inbox's thread waits for a processor:
+        // what does not fit is dropped by the kernel (which caps the size at
+        // net.core.rmem_max), so a smaller buffer is no error
+        const int burst_room = 1 << 20;
+        if (rx_ >= 0) (void)::setsockopt(rx_, SOL_SOCKET, SO_RCVBUF, &burst_room, sizeof burst_room);
         if (rx_ < 0 || ::setsockopt(rx_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
             ::bind(rx_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
             !inbox_->start(
