@@ -161,7 +161,10 @@ Window our_window() {
     return 0;
 }
 
-int run(std::vector<std::string> words, int (*program)(int, char**), host::WhenAway away = host::WhenAway::pause) {
+// The cases run on while their window is away, unless they are about being
+// away: a window manager that takes the focus at the wrong moment would
+// otherwise pause a program that waits for the next click forever.
+int run(std::vector<std::string> words, int (*program)(int, char**), host::WhenAway away = host::WhenAway::run_on) {
     words.insert(words.begin(), "windowcheck");
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -515,13 +518,13 @@ int sit_through_absence(int, char**) {
 
 TEST_P(Player, TheClockStopsWhileTheWindowIsAway) {
     away_with_wm = GetParam();
-    ASSERT_EQ(run({"--nosound", "--scale=2"}, sit_through_absence), 0);
+    ASSERT_EQ(run({"--nosound", "--scale=2"}, sit_through_absence, host::WhenAway::pause), 0);
     // 1.5 s of the machine's time around 3 s away
     EXPECT_GE(away.real, 3.9);
     EXPECT_LE(away.calendar, 2) << "the calendar waited too";
     EXPECT_TRUE(away.paused_title) << "the title says so";
 
-    ASSERT_EQ(run({"--nosound", "--scale=2", "--no-pause"}, sit_through_absence), 0);
+    ASSERT_EQ(run({"--nosound", "--scale=2", "--no-pause"}, sit_through_absence, host::WhenAway::pause), 0);
     EXPECT_LT(away.real, 3.0) << "--no-pause runs on";
     EXPECT_FALSE(away.paused_title);
 
