@@ -373,18 +373,26 @@ TEST_F(Run, TheWavHoldsWhatThePullMadeOnTheVirtualClock) {
     EXPECT_EQ(run({"--wav=" + path("none.wav"), "--nosound"}, ramp_for_a_second), 1);
 }
 
-// The WAV is whole only once it is closed: a close that fails is a failed output.
-TEST_F(Run, AWavWhoseCloseFailsEndsTheRunWithItsOwnStatus) {
-    testing::internal::CaptureStderr();
-    int code;
-    {
-        FailingClose failing;
-        code = run({"--wav=" + path("out.wav")}, ramp_for_a_second);
+// The WAV and the IPX log are whole only once closed, at the end of the run:
+// a close that fails there, after the opening went well, is a failed output.
+TEST_F(Run, AnOutputWhoseCloseFailsEndsTheRunWithItsOwnStatus) {
+    const struct Case {
+        std::string file, option;
+        int (*program)(int, char**);
+    } cases[] = {{"out.wav", "--wav=", ramp_for_a_second}, {"ipx.log", "--ipx-log=", echo_words}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        testing::internal::CaptureStderr();
+        int code;
+        {
+            FailingClose failing;
+            code = run({c.option + path(c.file)}, c.program);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, host::exit_output_failed);
+        EXPECT_NE(said.find("cannot write " + path(c.file) + ": Input/output error"), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(dir)) << "nothing half written";
     }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, host::exit_output_failed);
-    EXPECT_NE(said.find("cannot write " + path("out.wav") + ": Input/output error"), std::string::npos) << said;
-    EXPECT_TRUE(fs::is_empty(dir)) << "nothing half written";
 }
 
 // A requested output that cannot be written ends the run with a line that

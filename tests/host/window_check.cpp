@@ -164,4 +164,21 @@ TEST(WindowHost, RecordsItsInputAsAScriptThatReplaysHeadless) {
     EXPECT_EQ(mouse_y, 50);
 }
 
+// The recording is asked of the window: a place it cannot be written stops
+// the run before the program, with the machine's status and the reason.
+TEST(WindowHost, ARecordingThatCannotBeWrittenEndsTheRunWithItsOwnStatus) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    hold_the_display();
+    std::string words[] = {"windowcheck", "--nosound", "--record=no/such/folder/recorded.script", "--seconds=5"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+    typed = "untouched";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::run(4, argv, "C:\\BIN", type_and_point), host::exit_output_failed);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("windowcheck: cannot write no/such/folder/recorded.script: No such file or directory"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(typed, "untouched") << "the program never ran";
+}
+
 }  // namespace
