@@ -119,7 +119,6 @@
     for (const button of document.querySelectorAll('#keys button'))
       button.hidden = !(takes & button.dataset.takes || named.has(Number(button.dataset.ascii)));
     if (!(takes & 2) && document.activeElement === typing) typing.blur();
-    brumelt.prompted = { takes, keys };
   };
   // A name through the device's own keyboard: a text field that hands on
   // each change to what it holds as the keys that make it (a phone's
